@@ -1,0 +1,45 @@
+# Everything a fresh Debian 12 machine needs, in two commands: `make run` and `make test`.
+
+BUILD_DIR := build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+# Debian packages: to build and run, then the extra ones the tests and screenshots use.
+RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-dejavu-core
+TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils imagemagick
+
+.PHONY: run test bench build configure screenshots install package clean \
+        packages-run packages-test packages-screenshots
+
+run: packages-run build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "Vantelle needs a graphical display, and none is available here (DISPLAY is not set)."; \
+		exit 1; \
+	fi
+	./$(BUILD_DIR)/vantelle
+
+test: packages-test build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+
+bench: packages-test build
+	@for program in $(BUILD_DIR)/bench/*Bench; do echo "== $$(basename $$program)"; $$program || exit 1; done
+
+screenshots: packages-screenshots build
+	tools/screenshots.sh $(BUILD_DIR)/vantelle screenshots
+
+configure:
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR)
+
+packages-run:
+	@tools/install-packages.sh $(RUN_PACKAGES)
+packages-test:
+	@tools/install-packages.sh $(TEST_PACKAGES)
+packages-screenshots:
+	@tools/install-packages.sh $(SCREENSHOT_PACKAGES)

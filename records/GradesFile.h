@@ -1,0 +1,22 @@
+#pragma once
+
+// The grades file: the program's only stored data, one record per computed grade, in the
+// order the grades were computed. It lives at the fixed path below, on drive A:.
+
+#include "GradeRecord.h"
+
+#include <QList>
+#include <QString>
+
+namespace records {
+
+inline const QString gradesFilePath = QStringLiteral("a:\\grades.dat");
+
+// Both take the program's own path and reach the real file through drive A:.
+void appendGradeRecord(const QString& programPath, const GradeRecord& record);
+QList<GradeRecord> readGradeRecords(const QString& programPath);
+
+// The records of a grades file's bytes: CR LF or LF line ends, a last line with no line end.
+QList<GradeRecord> parseGradeRecords(const QByteArray& contents);
+
+} // namespace records

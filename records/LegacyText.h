@@ -1,0 +1,14 @@
+#pragma once
+
+// Decoding of a grades-file line: UTF-8 as the program writes it, or Windows-1252 for a line
+// that is not valid UTF-8, as written by the old single-byte platform.
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace records {
+
+QString decodeWindows1252(QByteArrayView bytes);
+QString decodeLine(QByteArrayView bytes);
+
+} // namespace records

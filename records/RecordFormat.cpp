@@ -1,0 +1,33 @@
+#include "RecordFormat.h"
+
+namespace records {
+
+QByteArray encodeRecord(const GradeRecord& record)
+{
+    QString name = record.name;
+    name.replace(u'\r', u' ').replace(u'\n', u' ');
+
+    QByteArray line;
+    line.reserve(name.size() + record.letter.size() + 7);
+    line += '"';
+    line += name.toUtf8();
+    line += "\",\"";
+    line += record.letter.toUtf8();
+    line += "\"\r\n";
+    return line;
+}
+
+GradeRecord decodeRecord(QStringView line)
+{
+    static constexpr QStringView separator = u"\",\"";
+    const bool quoted = line.size() >= 5 && line.front() == u'"' && line.back() == u'"';
+    const qsizetype split = quoted ? line.lastIndexOf(separator) : -1;
+    if (split < 1)
+        return {line.toString(), QString()};
+
+    const qsizetype letterStart = split + separator.size();
+    return {line.sliced(1, split - 1).toString(),
+            line.sliced(letterStart, line.size() - 1 - letterStart).toString()};
+}
+
+} // namespace records

@@ -1,0 +1,223 @@
+// The grades file: exact record bytes, reading back what was written (and what the old
+// single-byte platform wrote), and appends that never lose or damage a record.
+
+#include "GradesFile.h"
+#include "RecordFormat.h"
+#include "RuntimeError.h"
+#include "TemporaryDriveA.h"
+
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+using records::GradeRecord;
+using Records = QList<GradeRecord>;
+Q_DECLARE_METATYPE(Records)
+
+namespace QTest {
+template <> char* toString(const GradeRecord& record)
+{
+    return qstrdup(qPrintable(QStringLiteral("{\"%1\", \"%2\"}").arg(record.name, record.letter)));
+}
+} // namespace QTest
+
+class GradesFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesTheExactRecordBytes_data();
+    void writesTheExactRecordBytes();
+    void readsBackWhatWasWritten();
+    void appendingToAnAbsentFileCreatesIt();
+    void readsLinesAsWritten_data();
+    void readsLinesAsWritten();
+    void readingAMissingFileNamesIt();
+    void failedAppendLeavesTheFileAsItWas();
+    void shortWriteIsCutBack();
+    void concurrentAppendsKeepEveryRecord();
+};
+
+void GradesFileTest::writesTheExactRecordBytes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("empty name and E")
+        << "" << "E" << QByteArray::fromHex("22222c2245220d0a");
+    QTest::newRow("plain") << "Ann Lee" << "A" << QByteArray("\"Ann Lee\",\"A\"\r\n");
+    QTest::newRow("comma inside quotes") << "Doe, Pat" << "B" << QByteArray("\"Doe, Pat\",\"B\"\r\n");
+    QTest::newRow("blanks kept") << "  Kim  " << "C" << QByteArray("\"  Kim  \",\"C\"\r\n");
+    QTest::newRow("non-ASCII as UTF-8")
+        << QString::fromUtf8("Zoë Ñúñez") << "D" << QByteArray("\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1" "ez\",\"D\"\r\n");
+    QTest::newRow("line breaks become blanks")
+        << "Ann\r\nLee\nX" << "A" << QByteArray("\"Ann  Lee X\",\"A\"\r\n");
+}
+
+void GradesFileTest::writesTheExactRecordBytes()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, letter);
+    QFETCH(QByteArray, bytes);
+
+    const TemporaryDriveA drive;
+    records::appendGradeRecord(records::gradesFilePath, {name, letter});
+    QCOMPARE(drive.gradesBytes(), bytes);
+}
+
+void GradesFileTest::readsBackWhatWasWritten()
+{
+    const TemporaryDriveA drive;
+    const Records written = {
+        {"Doe, Pat", "A"},
+        {"  padded  ", "B"},
+        {"Say \"hi\", there", "C"},
+        {"\",\"", "D"},
+        {QString::fromUtf8("Zoë Ñúñez 李"), "E"},
+        {"", "E"},
+    };
+    for (const GradeRecord& record : written)
+        records::appendGradeRecord(records::gradesFilePath, record);
+    QCOMPARE(records::readGradeRecords(records::gradesFilePath), written);
+}
+
+void GradesFileTest::appendingToAnAbsentFileCreatesIt()
+{
+    const TemporaryDriveA drive;
+    QVERIFY(!QFile::exists(drive.gradesFile()));
+    records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+    QCOMPARE(drive.gradesBytes(), QByteArray("\"Ann\",\"A\"\r\n"));
+    QCOMPARE(QFile::permissions(drive.gradesFile()) & (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
+}
+
+void GradesFileTest::readsLinesAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Records>("expected");
+
+    QTest::newRow("zero-byte file") << QByteArray() << Records{};
+    QTest::newRow("CR LF lines")
+        << QByteArray("\"Ann\",\"A\"\r\n\"Bo\",\"B\"\r\n") << Records{{"Ann", "A"}, {"Bo", "B"}};
+    QTest::newRow("LF lines")
+        << QByteArray("\"Ann\",\"A\"\n\"Bo\",\"B\"\n") << Records{{"Ann", "A"}, {"Bo", "B"}};
+    QTest::newRow("last line without a line end")
+        << QByteArray("\"Ann\",\"A\"\r\n\"Bo\",\"B\"") << Records{{"Ann", "A"}, {"Bo", "B"}};
+    QTest::newRow("Windows-1252 line among UTF-8 lines")
+        << QByteArray("\"Jos\xe9 \x80\",\"B\"\r\n\"Zo\xc3\xab\",\"C\"\r\n")
+        << Records{{QString::fromUtf8("José €"), "B"}, {QString::fromUtf8("Zoë"), "C"}};
+    QTest::newRow("line that is not a record is kept whole")
+        << QByteArray("garbage, here\r\n\"Ann\",\"A\"\r\n")
+        << Records{{"garbage, here", ""}, {"Ann", "A"}};
+    QTest::newRow("empty line is kept") << QByteArray("\r\n\"Ann\",\"A\"\r\n")
+                                        << Records{{"", ""}, {"Ann", "A"}};
+    QTest::newRow("quote inside the name") << QByteArray("\"6\" Pat\",\"A\"\r\n")
+                                           << Records{{"6\" Pat", "A"}};
+}
+
+void GradesFileTest::readsLinesAsWritten()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Records, expected);
+
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes(bytes);
+    QCOMPARE(records::readGradeRecords(records::gradesFilePath), expected);
+}
+
+void GradesFileTest::readingAMissingFileNamesIt()
+{
+    const TemporaryDriveA drive;
+    try {
+        records::readGradeRecords(records::gradesFilePath);
+        QFAIL("reading a missing file did not fail");
+    } catch (const runtime::RuntimeError& error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Cannot read %1: the file does not exist.").arg(drive.gradesFile()));
+    }
+}
+
+void GradesFileTest::failedAppendLeavesTheFileAsItWas()
+{
+    const TemporaryDriveA drive;
+    qputenv("VANTELLE_DRIVE_A", QFile::encodeName(drive.folder() + "/no-disk"));
+    try {
+        records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+        QFAIL("appending to a missing folder did not fail");
+    } catch (const runtime::RuntimeError& error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Cannot write to %1/no-disk/grades.dat: the folder %1/no-disk does "
+                                "not exist.")
+                     .arg(drive.folder()));
+    }
+    QVERIFY(!QFile::exists(drive.folder() + "/no-disk"));
+}
+
+void GradesFileTest::shortWriteIsCutBack()
+{
+    // A file-size limit just past the current end makes the record's write stop part-way,
+    // as a nearly full disk does.
+    const TemporaryDriveA drive;
+    const QByteArray before("\"Ann\",\"A\"\r\n");
+    drive.writeGradesBytes(before);
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(before.size() + 4);
+    setrlimit(RLIMIT_FSIZE, &tight);
+
+    QString message;
+    try {
+        records::appendGradeRecord(records::gradesFilePath, {"Bo Long Name", "B"});
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(message, QStringLiteral("Cannot write to %1: the file has grown too large.")
+                          .arg(drive.gradesFile()));
+    QCOMPARE(drive.gradesBytes(), before);
+}
+
+void GradesFileTest::concurrentAppendsKeepEveryRecord()
+{
+    const TemporaryDriveA drive;
+    const int writers = 4;
+    const int perWriter = 200;
+    QList<QProcess*> processes;
+    for (int w = 0; w < writers; ++w) {
+        auto* process = new QProcess(this);
+        process->start(APPEND_RECORDS_PROGRAM,
+                       {QStringLiteral("writer%1").arg(w), QString::number(perWriter)});
+        processes.append(process);
+    }
+    for (QProcess* process : processes) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitCode(), 0);
+    }
+
+    const Records read = records::readGradeRecords(records::gradesFilePath);
+    QCOMPARE(read.size(), writers * perWriter);
+    QSet<QString> names;
+    for (const GradeRecord& record : read) {
+        QCOMPARE(record.letter, QStringLiteral("A"));
+        names.insert(record.name);
+    }
+    for (int w = 0; w < writers; ++w) {
+        for (int i = 0; i < perWriter; ++i)
+            QVERIFY(names.contains(QStringLiteral("writer%1-%2").arg(w).arg(i)));
+    }
+    // Each writer's own records stay in the order it wrote them.
+    QHash<QString, int> nextExpected;
+    for (const GradeRecord& record : read) {
+        const QString writer = record.name.section(u'-', 0, 0);
+        QCOMPARE(record.name.section(u'-', 1).toInt(), nextExpected[writer]++);
+    }
+}
+
+QTEST_GUILESS_MAIN(GradesFileTest)
+#include "GradesFileTest.moc"

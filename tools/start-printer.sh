@@ -1,0 +1,3 @@
+#!/bin/sh
+# Nothing prints yet; the print service comes with the grade report.
+exit 0
