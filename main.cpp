@@ -1,10 +1,4 @@
-#include <QApplication>
-#include <QWidget>
+#include "StartUp.h"
+#include "frmCover.h"
 
-int main(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    QWidget window;
-    window.show();
-    return application.exec();
-}
+int main(int argc, char* argv[]) { return runtime::startUp<frmCover>(argc, argv); }

@@ -1,0 +1,134 @@
+#include "FormLoader.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+namespace runtime {
+
+namespace {
+
+QColor colorFromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QRect pixelRect(const Twips& place)
+{
+    return {pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height)};
+}
+
+QObject* createControl(const ControlDefinition& definition, QWidget* parent)
+{
+    switch (definition.kind) {
+    case ControlKind::Button: {
+        auto* button = new QPushButton(definition.text, parent);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case ControlKind::TextBox: {
+        auto* box = new QLineEdit(definition.text, parent);
+        return box;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(definition.text, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (definition.fixedSingleBorder) {
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(1);
+            label->setAlignment(Qt::AlignCenter);
+        }
+        return label;
+    }
+    case ControlKind::Frame: {
+        auto* frame = new QGroupBox(definition.text, parent);
+        frame->setFocusPolicy(Qt::NoFocus);
+        return frame;
+    }
+    case ControlKind::Picture: {
+        auto* image = new QLabel(parent);
+        // The picture at its own size from the top-left corner; the window clips the rest.
+        image->setPixmap(QPixmap(definition.picture));
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        image->setScaledContents(false);
+        return image;
+    }
+    case ControlKind::Timer: {
+        auto* timer = new QTimer(parent);
+        timer->setInterval(definition.intervalMs);
+        timer->start();
+        return timer;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QFont windowFont()
+{
+    // Liberation Sans at 10 pixels leaves every caption a margin inside its control; a wider
+    // face such as DejaVu Sans would clip "Compute Grade" in its 81-pixel button.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(10);
+    return font;
+}
+
+QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
+                                                  const WindowDefinition& definition)
+{
+    window->setWindowTitle(definition.caption);
+    window->setFont(windowFont());
+    window->setFixedSize(pixels(definition.clientWidth), pixels(definition.clientHeight));
+    if (definition.backColor) {
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, colorFromBgr(*definition.backColor));
+        window->setPalette(palette);
+        window->setAutoFillBackground(true);
+    }
+
+    QHash<std::pair<QString, int>, QObject*> controls;
+    std::vector<std::pair<int, QWidget*>> focusOrder;
+    // Frames come before what they hold in the tables, but look them up by name to be sure.
+    for (const ControlDefinition& definition : definition.controls) {
+        if (definition.kind == ControlKind::Frame) {
+            controls.insert({definition.name.name, definition.name.index},
+                            createControl(definition, window));
+        }
+    }
+    for (const ControlDefinition& definition : definition.controls) {
+        const std::pair key{definition.name.name, definition.name.index};
+        QObject* control = controls.value(key);
+        if (!control) {
+            QWidget* parent = definition.container.isEmpty()
+                                  ? window
+                                  : qobject_cast<QWidget*>(controls.value({definition.container, -1}));
+            control = createControl(definition, parent);
+            controls.insert(key, control);
+        }
+        control->setObjectName(definition.name.name);
+        if (definition.name.index >= 0)
+            control->setProperty("index", definition.name.index);
+        if (auto* widget = qobject_cast<QWidget*>(control)) {
+            widget->setGeometry(pixelRect(definition.place));
+            if (widget->focusPolicy() != Qt::NoFocus && definition.kind != ControlKind::Label)
+                focusOrder.emplace_back(definition.tabIndex, widget);
+        }
+    }
+
+    std::sort(focusOrder.begin(), focusOrder.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < focusOrder.size(); ++i)
+        QWidget::setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+    if (!focusOrder.empty())
+        focusOrder.front().second->setFocus();
+    return controls;
+}
+
+} // namespace runtime

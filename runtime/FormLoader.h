@@ -1,0 +1,20 @@
+#pragma once
+
+// Builds a window's widgets from its definition: fixed client size, caption, colour, font,
+// every control at its place, the tab order and the first focus.
+
+#include "WindowDefinition.h"
+
+#include <QHash>
+#include <QObject>
+#include <QWidget>
+
+namespace runtime {
+
+QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
+                                                  const WindowDefinition& definition);
+
+// The font every window uses; chosen so that all captions fit their controls.
+QFont windowFont();
+
+} // namespace runtime

@@ -1,0 +1,22 @@
+#pragma once
+
+// The program's start: the application object, then the start window, then the event loop.
+
+#include "WindowRegistry.h"
+
+#include <QApplication>
+
+namespace runtime {
+
+void configureApplication();
+
+template <typename StartWindow>
+int startUp(int& argc, char** argv)
+{
+    QApplication application(argc, argv);
+    configureApplication();
+    show<StartWindow>();
+    return application.exec();
+}
+
+} // namespace runtime

@@ -1,0 +1,102 @@
+#pragma once
+
+// A window's design as data: caption, client size, colour and its controls, with every length
+// in twips (15 twips to a logical pixel). The window modules hold one such table each; the form
+// loader builds the widgets from it, so geometry lives in the table and nowhere else.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+namespace runtime {
+
+enum class ControlKind { Button, TextBox, Label, Frame, Picture, Timer };
+
+struct Twips {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A control's name, and its index when it belongs to a control array.
+struct ControlName {
+    ControlName(const char* name, int index = -1) : name(QString::fromLatin1(name)), index(index) {}
+    QString name;
+    int index;
+};
+
+struct ControlDefinition {
+    ControlDefinition(ControlKind kind, ControlName name, QString text, Twips place,
+                      int tabIndex = -1)
+        : kind(kind), name(std::move(name)), text(std::move(text)), place(place),
+          tabIndex(tabIndex)
+    {
+    }
+
+    ControlKind kind;
+    ControlName name;
+    QString text;
+    Twips place;
+    int tabIndex = -1;
+    QString container; // the frame it sits in; empty for the window itself
+    bool fixedSingleBorder = false;
+    QString picture; // resource path of a picture control's image
+    int intervalMs = 0; // a timer's interval
+
+    ControlDefinition inside(const char* frame) const
+    {
+        ControlDefinition copy = *this;
+        copy.container = QString::fromLatin1(frame);
+        return copy;
+    }
+    ControlDefinition withFixedSingleBorder() const
+    {
+        ControlDefinition copy = *this;
+        copy.fixedSingleBorder = true;
+        return copy;
+    }
+};
+
+struct WindowDefinition {
+    QString caption;
+    int clientWidth;
+    int clientHeight;
+    std::optional<quint32> backColor; // 0x00BBGGRR, red in the low byte
+    std::vector<ControlDefinition> controls;
+};
+
+inline ControlDefinition button(ControlName name, const char* caption, Twips place, int tabIndex)
+{
+    return {ControlKind::Button, name, QString::fromUtf8(caption), place, tabIndex};
+}
+inline ControlDefinition textBox(ControlName name, Twips place, int tabIndex)
+{
+    return {ControlKind::TextBox, name, QString(), place, tabIndex};
+}
+inline ControlDefinition label(ControlName name, const char* caption, Twips place, int tabIndex)
+{
+    return {ControlKind::Label, name, QString::fromUtf8(caption), place, tabIndex};
+}
+inline ControlDefinition frame(ControlName name, Twips place, int tabIndex)
+{
+    return {ControlKind::Frame, name, QString(), place, tabIndex};
+}
+inline ControlDefinition picture(ControlName name, const char* resource, Twips place)
+{
+    ControlDefinition control{ControlKind::Picture, name, QString(), place};
+    control.picture = QString::fromUtf8(resource);
+    return control;
+}
+inline ControlDefinition timer(ControlName name, int intervalMs, Twips place)
+{
+    ControlDefinition control{ControlKind::Timer, name, QString(), place};
+    control.intervalMs = intervalMs;
+    return control;
+}
+
+constexpr int twipsPerPixel = 15;
+constexpr int pixels(int twips) { return twips / twipsPerPixel; }
+
+} // namespace runtime

@@ -1,0 +1,33 @@
+#include "frmCover.h"
+
+#include "WindowRegistry.h"
+#include "frmMain.h"
+
+namespace {
+
+using namespace runtime;
+
+const WindowDefinition definition{
+    .caption = "Quenmoor Course Vantelle",
+    .clientWidth = 8475,
+    .clientHeight = 5340,
+    .backColor = std::nullopt,
+    .controls = {
+        // Larger than the window on purpose: it shows the photograph's top-left part.
+        picture("Image1", ":/assets/cover.jpg", {0, 0, 12000, 9480}),
+        timer("Timer1", 4000, {3600, 2400, 0, 0}),
+    },
+};
+
+} // namespace
+
+frmCover::frmCover() : Window(definition)
+{
+    onTick("Timer1", &frmCover::timer1Tick);
+}
+
+void frmCover::timer1Tick()
+{
+    runtime::show<frmMain>();
+    runtime::unload<frmCover>();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// The start window: the title and a photograph for four seconds, then the main menu.
+
+#include "Window.h"
+
+class frmCover : public runtime::Window {
+    Q_OBJECT
+
+public:
+    frmCover();
+
+private:
+    void timer1Tick();
+};

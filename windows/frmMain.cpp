@@ -1,0 +1,39 @@
+#include "frmMain.h"
+
+#include "WindowRegistry.h"
+#include "frmEnterGrades.h"
+
+namespace {
+
+using namespace runtime;
+
+const WindowDefinition definition{
+    .caption = "Quenmoor Vantelle Home Page",
+    .clientWidth = 6435,
+    .clientHeight = 1650,
+    .backColor = 0x00FFFF00, // cyan
+    .controls = {
+        button("cmdEnterGrades", "Enter Grades", {720, 480, 1215, 495}, 0),
+        button("cmdReport", "Grade Report", {2640, 480, 1215, 495}, 1),
+        button("cmdExit", "Exit", {4440, 480, 1215, 495}, 2),
+    },
+};
+
+} // namespace
+
+frmMain::frmMain() : Window(definition)
+{
+    onClick("cmdEnterGrades", &frmMain::cmdEnterGradesClicked);
+    onClick("cmdReport", &frmMain::cmdReportClicked);
+    onClick("cmdExit", &frmMain::cmdExitClicked);
+}
+
+void frmMain::cmdEnterGradesClicked()
+{
+    runtime::show<frmEnterGrades>();
+    runtime::unload<frmMain>();
+}
+
+void frmMain::cmdReportClicked() {}
+
+void frmMain::cmdExitClicked() { runtime::endProgram(); }
