@@ -1,0 +1,155 @@
+// Grade entry driven by typed keys and clicks: computing, storing, clearing, and errors that
+// are reported while the window stays open.
+
+#include "StartUp.h"
+#include "TemporaryDriveA.h"
+#include "WindowRegistry.h"
+#include "WindowTesting.h"
+#include "frmEnterGrades.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class EnterGradesWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { runtime::configureApplication(); }
+    void init();
+    void cleanup() { unloadAllWindows(); }
+
+    void computeShowsTheLetterAndAppendsOneRecord();
+    void untouchedWindowStoresAnEmptyNameWithE();
+    void eachClickAppendsAnotherRecord();
+    void enterInATextBoxDoesNothing();
+    void clearEmptiesEverythingAndFocusesTheName();
+    void overflowIsReportedAndNothingIsStored();
+    void missingDriveIsReportedAfterTheLetterIsShown();
+
+private:
+    frmEnterGrades* m_window = nullptr;
+
+    QLineEdit* box(const char* name, int index = -1) { return m_window->control<QLineEdit>(name, index); }
+    QLabel* grade() { return m_window->control<QLabel>("lblGrade"); }
+    void click(const char* button) { QTest::mouseClick(m_window->control<QPushButton>(button), Qt::LeftButton); }
+    void type(QLineEdit* target, const QString& text)
+    {
+        target->setFocus();
+        for (const QChar character : text) {
+            // QTest can only name keys for ASCII; other letters arrive as typed text.
+            if (character.unicode() < 0x80)
+                QTest::keyClick(target, char(character.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(character), {});
+        }
+    }
+    void typeStudent(const QString& name, const QStringList& scores)
+    {
+        type(box("txtName"), name);
+        for (int index = 0; index < scores.size(); ++index)
+            type(box("txtExam", index), scores[index]);
+    }
+};
+
+void EnterGradesWindowTest::init()
+{
+    runtime::show<frmEnterGrades>();
+    m_window = &runtime::instance<frmEnterGrades>();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void EnterGradesWindowTest::computeShowsTheLetterAndAppendsOneRecord()
+{
+    const TemporaryDriveA drive;
+    const ErrorRecorder errors;
+    typeStudent("Doe, Pat", {"90", "85", "95"});
+    click("cmdCompute");
+
+    QCOMPARE(grade()->text(), QStringLiteral("A"));
+    QCOMPARE(drive.gradesBytes(), QByteArray("\"Doe, Pat\",\"A\"\r\n"));
+    QVERIFY(errors.messages().isEmpty());
+    // The boxes keep what was typed.
+    QCOMPARE(box("txtName")->text(), QStringLiteral("Doe, Pat"));
+    QCOMPARE(box("txtExam", 2)->text(), QStringLiteral("95"));
+}
+
+void EnterGradesWindowTest::untouchedWindowStoresAnEmptyNameWithE()
+{
+    const TemporaryDriveA drive;
+    click("cmdCompute");
+    QCOMPARE(grade()->text(), QStringLiteral("E"));
+    QCOMPARE(drive.gradesBytes(), QByteArray::fromHex("22222c2245220d0a"));
+}
+
+void EnterGradesWindowTest::eachClickAppendsAnotherRecord()
+{
+    const TemporaryDriveA drive;
+    typeStudent(QString::fromUtf8("Zoë"), {"60", "60", "60"});
+    click("cmdCompute");
+    click("cmdCompute");
+    QCOMPARE(drive.gradesBytes(), QByteArray("\"Zo\xc3\xab\",\"C\"\r\n\"Zo\xc3\xab\",\"C\"\r\n"));
+}
+
+void EnterGradesWindowTest::enterInATextBoxDoesNothing()
+{
+    const TemporaryDriveA drive;
+    typeStudent("Ann", {"90", "90", "90"});
+    QTest::keyClick(box("txtExam", 2), Qt::Key_Return);
+    QTest::keyClick(box("txtName"), Qt::Key_Enter);
+    QCOMPARE(grade()->text(), QString());
+    QVERIFY(!QFile::exists(drive.gradesFile()));
+}
+
+void EnterGradesWindowTest::clearEmptiesEverythingAndFocusesTheName()
+{
+    const TemporaryDriveA drive;
+    typeStudent("Ann", {"90", "90", "90"});
+    click("cmdCompute");
+    const QByteArray stored = drive.gradesBytes();
+
+    click("cmdClear");
+    QCOMPARE(grade()->text(), QString());
+    QCOMPARE(box("txtName")->text(), QString());
+    for (int index = 0; index <= 2; ++index)
+        QCOMPARE(box("txtExam", index)->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), box("txtName"));
+    QCOMPARE(drive.gradesBytes(), stored);
+}
+
+void EnterGradesWindowTest::overflowIsReportedAndNothingIsStored()
+{
+    const TemporaryDriveA drive;
+    const ErrorRecorder errors;
+    typeStudent("Max", {"32767", "1", ""});
+    click("cmdCompute");
+
+    QCOMPARE(errors.messages().size(), 1);
+    QVERIFY2(errors.messages().first().startsWith(u"Overflow"), qPrintable(errors.messages().first()));
+    QCOMPARE(grade()->text(), QString());
+    QVERIFY(!QFile::exists(drive.gradesFile()));
+    QVERIFY(runtime::isLoaded<frmEnterGrades>());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(box("txtExam", 0)->text(), QStringLiteral("32767"));
+}
+
+void EnterGradesWindowTest::missingDriveIsReportedAfterTheLetterIsShown()
+{
+    const TemporaryDriveA drive;
+    const QString missing = drive.folder() + "/not-inserted";
+    qputenv("VANTELLE_DRIVE_A", QFile::encodeName(missing));
+    const ErrorRecorder errors;
+    typeStudent("Ann", {"90", "90", "90"});
+    click("cmdCompute");
+
+    QCOMPARE(grade()->text(), QStringLiteral("A"));
+    QCOMPARE(errors.messages(),
+             QStringList{QStringLiteral("Cannot write to %1/grades.dat: the folder %1 does not exist.")
+                             .arg(missing)});
+    QVERIFY(m_window->isVisible());
+}
+
+QTEST_MAIN(EnterGradesWindowTest)
+#include "EnterGradesWindowTest.moc"

@@ -1,0 +1,35 @@
+#include "WindowTesting.h"
+
+#include "WindowRegistry.h"
+
+#include <QApplication>
+#include <QEvent>
+
+ErrorRecorder::ErrorRecorder()
+    : m_previous(runtime::setErrorReporter([this](const QString& message) { m_messages.append(message); }))
+{
+}
+
+ErrorRecorder::~ErrorRecorder() { runtime::setErrorReporter(m_previous); }
+
+void destroyUnloadedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void unloadAllWindows()
+{
+    for (runtime::Window* window : runtime::loadedWindows())
+        runtime::unloadWindow(*window->metaObject());
+    destroyUnloadedWindows();
+}
+
+QList<QWidget*> visibleWindows()
+{
+    QList<QWidget*> visible;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            visible.append(widget);
+    }
+    return visible;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// Helpers for tests that drive the real windows on the offscreen platform.
+
+#include "ErrorReport.h"
+#include "Window.h"
+
+#include <QStringList>
+
+// Records reported errors instead of showing a message box, for as long as it lives.
+class ErrorRecorder {
+public:
+    ErrorRecorder();
+    ~ErrorRecorder();
+    const QStringList& messages() const { return m_messages; }
+
+private:
+    QStringList m_messages;
+    runtime::ErrorReporter m_previous;
+};
+
+// Unloads every window and lets the deferred deletions happen, so each test starts clean.
+void unloadAllWindows();
+
+// Lets unloaded windows be destroyed now rather than at the next turn of the event loop.
+void destroyUnloadedWindows();
+
+// The top-level windows a user would see.
+QList<QWidget*> visibleWindows();
