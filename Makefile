@@ -7,10 +7,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages: to build and run, then the extra ones the tests and screenshots use.
 RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-liberation2 fonts-dejavu-core
 TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils imagemagick
+SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick
+BENCH_PACKAGES := $(TEST_PACKAGES) xvfb xauth openbox x11-utils
 
 .PHONY: run test bench build configure screenshots install package clean \
-        packages-run packages-test packages-screenshots
+        packages-run packages-test packages-bench packages-screenshots
 
 run: packages-run build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -22,8 +23,8 @@ run: packages-run build
 test: packages-test build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
 
-bench: packages-test build
-	@for program in $(BUILD_DIR)/bench/*Bench; do echo "== $$(basename $$program)"; $$program || exit 1; done
+bench: packages-bench build
+	tools/bench.sh $(BUILD_DIR)
 
 screenshots: packages-screenshots build
 	tools/screenshots.sh $(BUILD_DIR)/vantelle screenshots
@@ -41,5 +42,7 @@ packages-run:
 	@tools/install-packages.sh $(RUN_PACKAGES)
 packages-test:
 	@tools/install-packages.sh $(TEST_PACKAGES)
+packages-bench:
+	@tools/install-packages.sh $(BENCH_PACKAGES)
 packages-screenshots:
 	@tools/install-packages.sh $(SCREENSHOT_PACKAGES)

@@ -1,0 +1,24 @@
+#!/bin/bash
+# Runs every benchmark and prints its figures. The start-up one needs a real X server with a
+# window manager, so it gets its own Xvfb and openbox.
+# Usage: tools/bench.sh BUILD_FOLDER
+set -euo pipefail
+build=$(realpath "$1")
+work=$(mktemp -d)
+trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+
+echo "== letter grades"; "$build/bench/LetterGradeBench"
+echo "== grades file"; "$build/bench/GradesFileBench"
+
+display=:$((190 + RANDOM % 50))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+echo "== start-up"
+VANTELLE_DRIVE_A=$work "$build/bench/StartUpBench" "$build/vantelle" "Quenmoor Course Vantelle" \
+    "$build/bench/EmptyWindow" "Empty Qt Window"
