@@ -1,5 +1,8 @@
 #include "frmMain.h"
 
+#include "GradeReport.h"
+#include "GradesFile.h"
+#include "Printer.h"
 #include "WindowRegistry.h"
 #include "frmEnterGrades.h"
 
@@ -34,6 +37,10 @@ void frmMain::cmdEnterGradesClicked()
     runtime::unload<frmMain>();
 }
 
-void frmMain::cmdReportClicked() {}
+void frmMain::cmdReportClicked()
+{
+    runtime::Printer printer(QStringLiteral("grade report"));
+    report::printGradeReport(records::gradesFilePath, printer);
+}
 
 void frmMain::cmdExitClicked() { runtime::endProgram(); }

@@ -1,0 +1,15 @@
+#pragma once
+
+// The printed grade report: a heading, an empty line, then every record of the grades file in
+// file order, names at column 5 and letters at column 20.
+
+#include "Printer.h"
+
+#include <QString>
+
+namespace report {
+
+// Reads the grades file first: when that fails, nothing is printed.
+void printGradeReport(const QString& gradesFile, runtime::Printer& printer);
+
+} // namespace report

@@ -1,0 +1,30 @@
+#pragma once
+
+// The text of a printed document as the printer object builds it: items printed at tab
+// columns, and line ends. A column is one character of the fixed-pitch printer font, counted
+// from 1 at the left margin.
+//
+// An item never overwrites or touches what is already on the line: when the line has reached
+// the item's column, or would leave no blank before it, the item goes to its column on the next
+// line. So a long name pushes its grade down a line rather than hiding it.
+
+#include <QString>
+#include <QStringList>
+
+namespace runtime {
+
+class PrintLines {
+public:
+    void print(int column, const QString& text);
+    void endLine();
+
+    // The finished lines; a line still open counts as ended.
+    QStringList lines() const;
+
+private:
+    QStringList m_lines;
+    QString m_current;
+    bool m_open = false;
+};
+
+} // namespace runtime
