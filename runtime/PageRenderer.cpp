@@ -53,21 +53,28 @@ void renderPdf(const QStringList& lines, const QPageSize& pageSize, const QStrin
     }
     painter.setFont(printerFont());
     const QFontMetricsF metrics(painter.font(), &writer);
-    const QRectF page = painter.viewport();
-    const qsizetype columns = qMax<qsizetype>(1, qsizetype(page.width() / metrics.horizontalAdvance(u'M')));
-    const int linesPerPage = qMax(1, int(page.height() / metrics.lineSpacing()));
+    const QRectF pageArea(QPointF(0, 0), painter.viewport().size());
+    const qsizetype columns =
+        qMax<qsizetype>(1, qsizetype(pageArea.width() / metrics.horizontalAdvance(u'M')));
+    const int linesPerPage = qMax(1, int(pageArea.height() / metrics.lineSpacing()));
 
-    int lineOnPage = 0;
+    // Each page is drawn as one block of text: laying it out once per page rather than once per
+    // line keeps long reports fast.
+    QStringList page;
+    const auto drawPage = [&] {
+        painter.drawText(pageArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, page.join(u'\n'));
+        page.clear();
+    };
     for (const QString& line : lines) {
         for (const QString& piece : fitToWidth(line, columns)) {
-            if (lineOnPage == linesPerPage) {
+            if (page.size() == linesPerPage) {
+                drawPage();
                 writer.newPage();
-                lineOnPage = 0;
             }
-            painter.drawText(QPointF(0, metrics.ascent() + lineOnPage * metrics.lineSpacing()), piece);
-            ++lineOnPage;
+            page.append(piece);
         }
     }
+    drawPage();
     if (!painter.end()) {
         throw RuntimeError(
             QStringLiteral("Cannot print the %1: the file %2 cannot be written.").arg(document, path));

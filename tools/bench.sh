@@ -8,8 +8,18 @@ work=$(mktemp -d)
 trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 
+repo=$(dirname "$(realpath "$0")")/..
+
 echo "== letter grades"; "$build/bench/LetterGradeBench"
 echo "== grades file"; "$build/bench/GradesFileBench"
+
+echo "== grade report"
+"$repo/tools/start-printer.sh" >/dev/null 2>&1
+cupsdisable VantellePDF   # jobs wait in the queue; nothing is printed
+QT_QPA_PLATFORM=offscreen "$build/bench/ReportBench" || status=$?
+cancel -a VantellePDF
+cupsenable VantellePDF
+[ "${status:-0}" -eq 0 ]
 
 display=:$((190 + RANDOM % 50))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &

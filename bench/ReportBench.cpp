@@ -1,0 +1,96 @@
+// The grade report with many records: the time until the job is handed to the default printer,
+// next to CUPS's own text-to-PDF filter on the same listing, and how the time grows with the
+// number of records. tools/bench.sh holds the printer (jobs queue, nothing prints) while this
+// runs and cancels the jobs afterwards.
+
+#include "GradeReport.h"
+#include "GradesFile.h"
+#include "RecordFormat.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+QByteArray gradesFile(int records)
+{
+    QByteArray bytes;
+    for (int i = 0; i < records; ++i)
+        bytes += records::encodeRecord({QStringLiteral("Student %1").arg(i), QString(QChar(u'A' + i % 5))});
+    return bytes;
+}
+
+QByteArray listing(int records)
+{
+    QByteArray text = "    Student        Grade\n\n";
+    for (int i = 0; i < records; ++i) {
+        text += QStringLiteral("    %1%2\n")
+                    .arg(QStringLiteral("Student %1").arg(i).leftJustified(15))
+                    .arg(QChar(u'A' + i % 5))
+                    .toUtf8();
+    }
+    return text;
+}
+
+double printSeconds(const QTemporaryDir& drive, int records)
+{
+    QFile file(drive.filePath(QStringLiteral("grades.dat")));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(gradesFile(records));
+    file.close();
+
+    QElapsedTimer timer;
+    timer.start();
+    runtime::Printer printer(QStringLiteral("grade report"));
+    report::printGradeReport(records::gradesFilePath, printer);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double cupsfilterSeconds(const QTemporaryDir& drive, int records)
+{
+    const QString text = drive.filePath(QStringLiteral("listing.txt"));
+    QFile file(text);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(listing(records));
+    file.close();
+
+    QProcess cupsfilter;
+    cupsfilter.setStandardOutputFile(drive.filePath(QStringLiteral("listing.pdf")));
+    QElapsedTimer timer;
+    timer.start();
+    cupsfilter.start(QStringLiteral("cupsfilter"),
+                     {QStringLiteral("-i"), QStringLiteral("text/plain"), QStringLiteral("-m"),
+                      QStringLiteral("application/pdf"), text});
+    cupsfilter.waitForFinished(-1);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QTemporaryDir drive(QDir::currentPath() + QStringLiteral("/report-bench-XXXXXX"));
+    qputenv("VANTELLE_DRIVE_A", QFile::encodeName(drive.path()));
+
+    try {
+        for (const int records : {10'000, 30'000, 100'000}) {
+            const double seconds = printSeconds(drive, records);
+            std::printf("report of %d records handed to the printer: %.2f s (%.1f us per record)\n",
+                        records, seconds, seconds / records * 1e6);
+        }
+        const double ours = printSeconds(drive, 100'000);
+        const double cups = cupsfilterSeconds(drive, 100'000);
+        std::printf("100000 records: %.2f s; cupsfilter text to PDF of the same listing: %.2f s; "
+                    "ratio %.2f (goal <= 1)\n",
+                    ours, cups, ours / cups);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
