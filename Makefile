@@ -6,12 +6,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages: to build and run, then the extra ones the tests and screenshots use.
 RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-liberation2 fonts-dejavu-core
-TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils \
+                 desktop-file-utils appstream file
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) xvfb xauth openbox x11-utils
 
-.PHONY: run test bench build configure screenshots install package clean \
-        packages-run packages-test packages-bench packages-screenshots
+.PHONY: run test bench build configure screenshots install package package-test clean \
+        packages-run packages-test packages-bench packages-package packages-package-test \
+        packages-screenshots
 
 run: packages-run build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -35,6 +37,16 @@ configure:
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+install: packages-run build
+	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
+
+package: packages-package build
+	cd $(BUILD_DIR) && cpack
+
+# Builds, lints, installs and starts the Debian package; run as root.
+package-test: packages-package-test build
+	tools/package-test.sh $(BUILD_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR)
 
@@ -44,5 +56,9 @@ packages-test:
 	@tools/install-packages.sh $(TEST_PACKAGES)
 packages-bench:
 	@tools/install-packages.sh $(BENCH_PACKAGES)
+packages-package:
+	@tools/install-packages.sh $(RUN_PACKAGES) dpkg-dev
+packages-package-test:
+	@tools/install-packages.sh $(RUN_PACKAGES) dpkg-dev lintian xvfb xauth openbox x11-utils xdotool
 packages-screenshots:
 	@tools/install-packages.sh $(SCREENSHOT_PACKAGES)

@@ -2,6 +2,7 @@
 
 // The program's start: the application object, then the start window, then the event loop.
 
+#include "CommandLine.h"
 #include "WindowRegistry.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ void configureApplication();
 template <typename StartWindow>
 int startUp(int& argc, char** argv)
 {
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+        return *answered;
     QApplication application(argc, argv);
     configureApplication();
     show<StartWindow>();

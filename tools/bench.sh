@@ -5,7 +5,8 @@
 set -euo pipefail
 build=$(realpath "$1")
 work=$(mktemp -d)
-trap 'kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$(realpath "$0")")/x-session.sh"
+trap 'stop_x_session; rm -rf "$work"' EXIT
 cd "$work"
 
 repo=$(dirname "$(realpath "$0")")/..
@@ -21,14 +22,7 @@ cancel -a VantellePDF
 cupsenable VantellePDF
 [ "${status:-0}" -eq 0 ]
 
-display=:$((190 + RANDOM % 50))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_x_session
 echo "== start-up"
 VANTELLE_DRIVE_A=$work "$build/bench/StartUpBench" "$build/vantelle" "Quenmoor Course Vantelle" \
     "$build/bench/EmptyWindow" "Empty Qt Window"

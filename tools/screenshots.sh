@@ -7,16 +7,9 @@ program=$(realpath "$1")
 out=$2
 mkdir -p "$out"
 drive=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $app $wm $xvfb 2>/dev/null || true; rm -rf "$drive"' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+source "$(dirname "$0")/x-session.sh"
+trap 'kill $app 2>/dev/null || true; stop_x_session; rm -rf "$drive"' EXIT
+start_x_session
 
 VANTELLE_DRIVE_A=$drive "$program" &
 app=$!

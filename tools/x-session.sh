@@ -1,0 +1,24 @@
+# Sourced by the scripts that need a real X server: starts Xvfb on a free display with the
+# openbox window manager, exports DISPLAY, and stops both when the script exits.
+
+start_x_session() {
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    x_server=$!
+    for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+    export DISPLAY=:$(head -n 1 "$display_file")
+    rm -f "$display_file"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    openbox >/dev/null 2>&1 &
+    window_manager=$!
+    # openbox is ready once it has claimed the screen.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+}
+
+stop_x_session() {
+    kill "${window_manager:-}" "${x_server:-}" 2>/dev/null || true
+}
