@@ -18,7 +18,7 @@ fi
 
 apt-get install -y -qq "$deb" >/dev/null
 source "$(dirname "$0")/x-session.sh"
-trap 'kill $app 2>/dev/null || true; stop_x_session; apt-get remove -y -qq vantelle >/dev/null 2>&1 || true; rm -rf "$drive"' EXIT
+trap 'kill ${app:-} 2>/dev/null || true; stop_x_session; apt-get remove -y -qq vantelle >/dev/null 2>&1 || true; rm -rf "$drive"' EXIT
 echo "installed: $(/usr/bin/vantelle --version)"
 
 drive=$(mktemp -d)

@@ -8,7 +8,7 @@ out=$2
 mkdir -p "$out"
 drive=$(mktemp -d)
 source "$(dirname "$0")/x-session.sh"
-trap 'kill $app 2>/dev/null || true; stop_x_session; rm -rf "$drive"' EXIT
+trap 'kill ${app:-} 2>/dev/null || true; stop_x_session; rm -rf "$drive"' EXIT
 start_x_session
 
 VANTELLE_DRIVE_A=$drive "$program" &
