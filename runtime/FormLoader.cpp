@@ -95,7 +95,7 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
 
     QHash<std::pair<QString, int>, QObject*> controls;
     std::vector<std::pair<int, QWidget*>> focusOrder;
-    // Frames come before what they hold in the tables, but look them up by name to be sure.
+    // Frames first, so the controls they hold can be placed in them whatever the table's order.
     for (const ControlDefinition& definition : definition.controls) {
         if (definition.kind == ControlKind::Frame) {
             controls.insert({definition.name.name, definition.name.index},

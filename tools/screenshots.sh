@@ -38,5 +38,14 @@ for score in 90 85 95; do xdotool key --window "$entry" Tab; xdotool type --wind
 click_at "$entry" 104 184      # Compute Grade
 sleep 0.5
 shoot "$entry" "$out/entry.png"
-echo "Screenshots in $out: cover.png menu.png entry.png; grades file:"
+
+# An overflowing score: the error is reported in a message box and the window stays.
+click_at "$entry" 232 184      # Clear
+xdotool key --window "$entry" Tab; xdotool type --window "$entry" "32767"
+xdotool key --window "$entry" Tab; xdotool type --window "$entry" "1"
+click_at "$entry" 104 184      # Compute Grade
+window_of "^Vantelle$" >/dev/null
+sleep 0.5
+import -window root -crop 640x480+192+144 "$out/error.png"
+echo "Screenshots in $out: cover.png menu.png entry.png error.png; grades file:"
 cat -A "$drive/grades.dat" || true
