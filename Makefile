@@ -5,7 +5,8 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages: to build and run, then the extra ones the tests and screenshots use.
-RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-liberation2 fonts-dejavu-core
+RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev libxcb1-dev fonts-liberation2 \
+                fonts-dejavu-core
 TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils \
                  desktop-file-utils appstream file
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick

@@ -1,33 +1,34 @@
 #include "Printer.h"
 
+#include "CupsLibrary.h"
 #include "PageRenderer.h"
 #include "RuntimeError.h"
 
 #include <QPrinterInfo>
 #include <QTemporaryDir>
-#include <cups/cups.h>
 
 namespace runtime {
 
 namespace {
 
 struct DestinationList {
-    ~DestinationList() { cupsFreeDests(count, destinations); }
+    explicit DestinationList(const CupsLibrary& cups) : cups(cups) {}
+    ~DestinationList() { cups.freeDests(count, destinations); }
+    const CupsLibrary& cups;
     int count = 0;
     cups_dest_t* destinations = nullptr;
 };
 
 // The default printer's queue name; raises when there is none.
-QByteArray defaultPrinterName(const QString& document)
+QByteArray defaultPrinterName(const CupsLibrary& cups, const QString& document)
 {
-    DestinationList list;
-    list.count = cupsGetDests2(CUPS_HTTP_DEFAULT, &list.destinations);
-    const cups_dest_t* destination =
-        cupsGetDest(nullptr, nullptr, list.count, list.destinations);
+    DestinationList list(cups);
+    list.count = cups.getDests2(CUPS_HTTP_DEFAULT, &list.destinations);
+    const cups_dest_t* destination = cups.getDest(nullptr, nullptr, list.count, list.destinations);
     if (destination)
         return QByteArray(destination->name);
 
-    if (list.count == 0 && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+    if (list.count == 0 && cups.lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: there is no default printer, "
                                           "because the print service is not running.")
                                .arg(document));
@@ -63,7 +64,8 @@ int Printer::endDocument()
         return 0;
     }
 
-    const QByteArray printerName = defaultPrinterName(m_document);
+    const CupsLibrary& cups = cupsLibrary(m_document);
+    const QByteArray printerName = defaultPrinterName(cups, m_document);
     QTemporaryDir folder;
     if (!folder.isValid()) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: no temporary folder: %2.")
@@ -73,10 +75,10 @@ int Printer::endDocument()
     renderPdf(lines, pageSizeOf(printerName), pdf, m_document);
 
     // CUPS copies the file into its queue before this returns; the folder may then go.
-    const int job = cupsPrintFile(printerName.constData(), QFile::encodeName(pdf).constData(),
-                                  m_document.toUtf8().constData(), 0, nullptr);
+    const int job = cups.printFile(printerName.constData(), QFile::encodeName(pdf).constData(),
+                                   m_document.toUtf8().constData(), 0, nullptr);
     if (job == 0) {
-        QString reason = QString::fromUtf8(cupsLastErrorString());
+        QString reason = QString::fromUtf8(cups.lastErrorString());
         if (reason.endsWith(u'.'))
             reason.chop(1);
         throw RuntimeError(QStringLiteral("Cannot print the %1: the printer %2 refused the job: %3.")

@@ -1,21 +1,21 @@
 #!/bin/bash
-# Runs every benchmark and prints its figures. The start-up one needs a real X server with a
-# window manager, so it gets its own Xvfb and openbox.
+# Runs every benchmark and prints its figures. The report one prints to the PDF printer with
+# the queue held (run as root); the start-up one needs a real X server with a window manager,
+# so it gets its own Xvfb and openbox.
 # Usage: tools/bench.sh BUILD_FOLDER
 set -euo pipefail
 build=$(realpath "$1")
+tools=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
-source "$(dirname "$(realpath "$0")")/x-session.sh"
+source "$tools/x-session.sh"
 trap 'stop_x_session; rm -rf "$work"' EXIT
 cd "$work"
-
-repo=$(dirname "$(realpath "$0")")/..
 
 echo "== letter grades"; "$build/bench/LetterGradeBench"
 echo "== grades file"; "$build/bench/GradesFileBench"
 
 echo "== grade report"
-"$repo/tools/start-printer.sh" >/dev/null 2>&1
+"$tools/start-printer.sh" >/dev/null 2>&1
 cupsdisable VantellePDF   # jobs wait in the queue; nothing is printed
 QT_QPA_PLATFORM=offscreen "$build/bench/ReportBench" || status=$?
 cancel -a VantellePDF
