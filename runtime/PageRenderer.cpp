@@ -3,8 +3,11 @@
 #include "RuntimeError.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <algorithm>
 
 namespace runtime {
 
@@ -35,6 +38,16 @@ QStringList fitToWidth(const QString& line, qsizetype columns)
     return pieces;
 }
 
+// A line that can be set one glyph per character cell: every character in the font, none
+// combining with its neighbour.
+bool isPlain(const QString& line, const QList<quint32>& glyphs)
+{
+    if (glyphs.size() != line.size() || glyphs.contains(0))
+        return false;
+    return std::none_of(line.begin(), line.end(),
+                        [](QChar c) { return c.isSurrogate() || c.isMark(); });
+}
+
 } // namespace
 
 void renderPdf(const QStringList& lines, const QPageSize& pageSize, const QString& path,
@@ -53,28 +66,53 @@ void renderPdf(const QStringList& lines, const QPageSize& pageSize, const QStrin
     }
     painter.setFont(printerFont());
     const QFontMetricsF metrics(painter.font(), &writer);
-    const QRectF pageArea(QPointF(0, 0), painter.viewport().size());
+    const QSizeF pageArea = painter.viewport().size();
     const qsizetype columns =
         qMax<qsizetype>(1, qsizetype(pageArea.width() / metrics.horizontalAdvance(u'M')));
     const int linesPerPage = qMax(1, int(pageArea.height() / metrics.lineSpacing()));
 
-    // Each page is drawn as one block of text: laying it out once per page rather than once per
-    // line keeps long reports fast.
-    QStringList page;
-    const auto drawPage = [&] {
-        painter.drawText(pageArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, page.join(u'\n'));
-        page.clear();
+    // Plain lines are set straight from the font's character map at fixed advances, one glyph
+    // run per page: no shaping, which keeps long reports fast. A line with a character the font
+    // lacks is drawn as text, so Qt can take that character from another font.
+    const QRawFont rawFont = QRawFont::fromFont(QFont(painter.font(), &writer));
+    const double advance = metrics.horizontalAdvance(u'M');
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    const auto flushGlyphs = [&] {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(rawFont);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        glyphs.clear();
+        positions.clear();
     };
+    int lineOnPage = 0;
     for (const QString& line : lines) {
         for (const QString& piece : fitToWidth(line, columns)) {
-            if (page.size() == linesPerPage) {
-                drawPage();
+            if (lineOnPage == linesPerPage) {
+                flushGlyphs();
                 writer.newPage();
+                lineOnPage = 0;
             }
-            page.append(piece);
+            const double baseline = metrics.ascent() + lineOnPage * metrics.lineSpacing();
+            const QList<quint32> pieceGlyphs = rawFont.glyphIndexesForString(piece);
+            if (!isPlain(piece, pieceGlyphs)) {
+                painter.drawText(QPointF(0, baseline), piece);
+            } else {
+                for (qsizetype i = 0; i < pieceGlyphs.size(); ++i) {
+                    if (piece[i] == u' ')
+                        continue;
+                    glyphs.append(pieceGlyphs[i]);
+                    positions.append(QPointF(i * advance, baseline));
+                }
+            }
+            ++lineOnPage;
         }
     }
-    drawPage();
+    flushGlyphs();
     if (!painter.end()) {
         throw RuntimeError(
             QStringLiteral("Cannot print the %1: the file %2 cannot be written.").arg(document, path));
