@@ -1,14 +1,38 @@
 #include "PrintLines.h"
 
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
 namespace runtime {
+
+namespace {
+
+// The columns a text takes in a fixed-pitch font: one per character as the reader sees it, so
+// a letter written with a separate combining accent still takes one column.
+qsizetype columnsOf(const QString& text)
+{
+    const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x0300 && !c.isSurrogate();
+    });
+    if (simple)
+        return text.size();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (graphemes.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+} // namespace
 
 void PrintLines::print(int column, const QString& text)
 {
     const qsizetype start = qMax(column, 1) - 1;
-    const bool blankBeforeNeeded = !m_current.isEmpty();
-    if (m_current.size() > start || (blankBeforeNeeded && m_current.size() == start))
+    const bool blankBeforeNeeded = m_currentColumns > 0;
+    if (m_currentColumns > start || (blankBeforeNeeded && m_currentColumns == start))
         endLine();
-    m_current = m_current.leftJustified(start, u' ') + text;
+    m_current += QString(start - m_currentColumns, u' ') + text;
+    m_currentColumns = start + columnsOf(text);
     m_open = true;
 }
 
@@ -16,6 +40,7 @@ void PrintLines::endLine()
 {
     m_lines.append(m_current);
     m_current.clear();
+    m_currentColumns = 0;
     m_open = false;
 }
 

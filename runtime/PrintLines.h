@@ -24,6 +24,7 @@ public:
 private:
     QStringList m_lines;
     QString m_current;
+    qsizetype m_currentColumns = 0;
     bool m_open = false;
 };
 

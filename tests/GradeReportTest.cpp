@@ -33,6 +33,7 @@ private slots:
     void emptyFilePrintsTheHeadingOnly();
     void longReportRunsOverSeveralPages();
     void nameWiderThanThePageIsNotCut();
+    void combiningAccentsKeepTheirColumns();
     void missingGradesFilePrintsNothing();
 
 private:
@@ -50,6 +51,8 @@ void GradeReportTest::itemsGoToTheirColumns_data()
         << "Fourteen chars" << QStringList{"    Fourteen chars A"};
     QTest::newRow("name running up to the grade column moves the grade down")
         << "Fifteen chars.." << QStringList{"    Fifteen chars..", QString(19, u' ') + "A"};
+    QTest::newRow("combining accent takes no column of its own")
+        << QString::fromUtf8("Jose\xcc\x81") << QStringList{QString::fromUtf8("    Jose\xcc\x81") + QString(11, u' ') + "A"};
     QTest::newRow("name past the grade column moves the grade down")
         << "Bartholomew Fitzgerald-Smythe"
         << QStringList{"    Bartholomew Fitzgerald-Smythe", QString(19, u' ') + "A"};
@@ -131,6 +134,21 @@ void GradeReportTest::nameWiderThanThePageIsNotCut()
     }
     QCOMPARE(printedName, name);
     QCOMPARE(lines.last(), QString(19, u' ') + "B");
+}
+
+void GradeReportTest::combiningAccentsKeepTheirColumns()
+{
+    // "José" typed with a separate combining accent takes four columns, like the composed form.
+    const TemporaryDriveA drive;
+    const QString decomposed = QString::fromUtf8("Jose\xcc\x81 Ruiz");
+    records::appendGradeRecord(records::gradesFilePath, {decomposed, "B"});
+    records::appendGradeRecord(records::gradesFilePath, {"Ann", "C"});
+
+    const QStringList lines = pdfLines(printToPdf(drive));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[2].normalized(QString::NormalizationForm_C),
+             row(QString::fromUtf8("José Ruiz"), "B"));
+    QCOMPARE(lines[3], row("Ann", "C"));
 }
 
 void GradeReportTest::missingGradesFilePrintsNothing()
