@@ -20,7 +20,8 @@ QByteArray gradesFile(int records)
 {
     QByteArray bytes;
     for (int i = 0; i < records; ++i)
-        bytes += records::encodeRecord({QStringLiteral("Student %1").arg(i), QString(QChar(u'A' + i % 5))});
+        bytes += records::encodeRecord(
+            {QStringLiteral("Student %1").arg(i), QString(QChar(u'A' + i % 5))});
     return bytes;
 }
 

@@ -4,12 +4,12 @@
 //
 // Usage: StartUpBench PROGRAM "WINDOW TITLE" BASELINE "BASELINE TITLE"
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <csignal>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -32,10 +32,11 @@ struct Run {
 
 std::string windowName(xcb_connection_t* connection, xcb_window_t window)
 {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-        nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                               nullptr);
     if (!reply)
         return {};
     std::string name(static_cast<const char*>(xcb_get_property_value(reply)),
@@ -64,8 +65,9 @@ bool windowOnScreen(xcb_connection_t* connection, xcb_window_t parent, const std
     bool found = false;
     const xcb_window_t* children = xcb_query_tree_children(tree);
     for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-        found = (windowName(connection, children[i]) == title && isViewable(connection, children[i])) ||
-                (depth > 0 && windowOnScreen(connection, children[i], title, depth - 1));
+        found =
+            (windowName(connection, children[i]) == title && isViewable(connection, children[i])) ||
+            (depth > 0 && windowOnScreen(connection, children[i], title, depth - 1));
     }
     free(tree);
     return found;

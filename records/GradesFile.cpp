@@ -50,7 +50,8 @@ QList<GradeRecord> parseGradeRecords(const QByteArray& contents)
     if (!utf8.hasError())
         return splitIntoRecords(QStringView(text), [](QStringView line) { return line; });
 
-    return splitIntoRecords(QByteArrayView(contents), [](QByteArrayView line) { return decodeLine(line); });
+    return splitIntoRecords(QByteArrayView(contents),
+                            [](QByteArrayView line) { return decodeLine(line); });
 }
 
 } // namespace records

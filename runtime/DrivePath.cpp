@@ -14,9 +14,8 @@ namespace {
 
 QString defaultDriveAFolder()
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-        QStringLiteral("/vantelle/drive-a");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/vantelle/drive-a");
     if (!QDir().mkpath(folder)) {
         throw RuntimeError(QStringLiteral("Cannot create the folder for drive A: %1.")
                                .arg(QDir::toNativeSeparators(folder)));

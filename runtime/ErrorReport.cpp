@@ -20,7 +20,10 @@ ErrorReporter& currentReporter()
 
 } // namespace
 
-void reportError(const QString& message) { currentReporter()(message); }
+void reportError(const QString& message)
+{
+    currentReporter()(message);
+}
 
 ErrorReporter setErrorReporter(ErrorReporter reporter)
 {

@@ -106,9 +106,10 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
         const std::pair key{definition.name.name, definition.name.index};
         QObject* control = controls.value(key);
         if (!control) {
-            QWidget* parent = definition.container.isEmpty()
-                                  ? window
-                                  : qobject_cast<QWidget*>(controls.value({definition.container, -1}));
+            QWidget* parent =
+                definition.container.isEmpty()
+                    ? window
+                    : qobject_cast<QWidget*>(controls.value({definition.container, -1}));
             control = createControl(definition, parent);
             controls.insert(key, control);
         }

@@ -17,7 +17,8 @@ void runHandler(const std::function<void()>& handler)
     } catch (const std::bad_alloc&) {
         reportError(QStringLiteral("Out of memory: the last action was not completed."));
     } catch (const std::exception& error) {
-        reportError(QStringLiteral("Unexpected error: %1").arg(QString::fromLocal8Bit(error.what())));
+        reportError(
+            QStringLiteral("Unexpected error: %1").arg(QString::fromLocal8Bit(error.what())));
     }
 }
 

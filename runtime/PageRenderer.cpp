@@ -61,8 +61,8 @@ void renderPdf(const QStringList& lines, const QPageSize& pageSize, const QStrin
 
     QPainter painter;
     if (!painter.begin(&writer)) {
-        throw RuntimeError(
-            QStringLiteral("Cannot print the %1: the file %2 cannot be written.").arg(document, path));
+        throw RuntimeError(QStringLiteral("Cannot print the %1: the file %2 cannot be written.")
+                               .arg(document, path));
     }
     painter.setFont(printerFont());
     const QFontMetricsF metrics(painter.font(), &writer);
@@ -114,8 +114,8 @@ void renderPdf(const QStringList& lines, const QPageSize& pageSize, const QStrin
     }
     flushGlyphs();
     if (!painter.end()) {
-        throw RuntimeError(
-            QStringLiteral("Cannot print the %1: the file %2 cannot be written.").arg(document, path));
+        throw RuntimeError(QStringLiteral("Cannot print the %1: the file %2 cannot be written.")
+                               .arg(document, path));
     }
 }
 

@@ -11,9 +11,8 @@ namespace {
 // a letter written with a separate combining accent still takes one column.
 qsizetype columnsOf(const QString& text)
 {
-    const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() < 0x0300 && !c.isSurrogate();
-    });
+    const bool simple = std::all_of(
+        text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300 && !c.isSurrogate(); });
     if (simple)
         return text.size();
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);

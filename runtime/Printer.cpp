@@ -81,8 +81,9 @@ int Printer::endDocument()
         QString reason = QString::fromUtf8(cups.lastErrorString());
         if (reason.endsWith(u'.'))
             reason.chop(1);
-        throw RuntimeError(QStringLiteral("Cannot print the %1: the printer %2 refused the job: %3.")
-                               .arg(m_document, QString::fromLocal8Bit(printerName), reason));
+        throw RuntimeError(
+            QStringLiteral("Cannot print the %1: the printer %2 refused the job: %3.")
+                .arg(m_document, QString::fromLocal8Bit(printerName), reason));
     }
     return job;
 }

@@ -13,7 +13,9 @@ namespace runtime {
 class RuntimeError : public std::exception {
 public:
     explicit RuntimeError(QString message)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    {
+    }
 
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }

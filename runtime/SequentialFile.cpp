@@ -41,7 +41,10 @@ int retryOnInterrupt(auto call)
     return result;
 }
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 [[noreturn]] void raiseWriteError(const QString& path, int errorNumber)
 {
@@ -58,9 +61,10 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 {
     if (errorNumber == ENOENT) {
         const QString folder = QFileInfo(path).absolutePath();
-        const QString reason = QFileInfo(folder).isDir()
-                                   ? QStringLiteral("the file does not exist")
-                                   : QStringLiteral("the folder %1 does not exist").arg(shown(folder));
+        const QString reason =
+            QFileInfo(folder).isDir()
+                ? QStringLiteral("the file does not exist")
+                : QStringLiteral("the folder %1 does not exist").arg(shown(folder));
         throw RuntimeError(QStringLiteral("Cannot read %1: %2.").arg(shown(path), reason));
     }
     throw RuntimeError(
@@ -70,8 +74,9 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 int openForAppend(const QByteArray& nativePath, bool* created)
 {
     // Grades are personal data: a new file is readable by its owner only.
-    int fd = retryOnInterrupt(
-        [&] { return ::open(nativePath, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600); });
+    int fd = retryOnInterrupt([&] {
+        return ::open(nativePath, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    });
     *created = fd >= 0;
     if (fd < 0 && errno == EEXIST)
         fd = retryOnInterrupt([&] { return ::open(nativePath, O_WRONLY | O_APPEND | O_CLOEXEC); });

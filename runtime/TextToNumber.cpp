@@ -11,8 +11,14 @@ namespace runtime {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // The longest prefix of `text` (after leading blanks) that is a number by the rules above,
 // as plain ASCII ready for strtod in the "C" locale. Empty when the text holds no number.

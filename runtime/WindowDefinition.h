@@ -30,8 +30,7 @@ struct ControlName {
 struct ControlDefinition {
     ControlDefinition(ControlKind kind, ControlName name, QString text, Twips place,
                       int tabIndex = -1)
-        : kind(kind), name(std::move(name)), text(std::move(text)), place(place),
-          tabIndex(tabIndex)
+        : kind(kind), name(std::move(name)), text(std::move(text)), place(place), tabIndex(tabIndex)
     {
     }
 
@@ -42,7 +41,7 @@ struct ControlDefinition {
     int tabIndex = -1;
     QString container; // the frame it sits in; empty for the window itself
     bool fixedSingleBorder = false;
-    QString picture; // resource path of a picture control's image
+    QString picture;    // resource path of a picture control's image
     int intervalMs = 0; // a timer's interval
 
     ControlDefinition inside(const char* frame) const
@@ -97,6 +96,9 @@ inline ControlDefinition timer(ControlName name, int intervalMs, Twips place)
 }
 
 constexpr int twipsPerPixel = 15;
-constexpr int pixels(int twips) { return twips / twipsPerPixel; }
+constexpr int pixels(int twips)
+{
+    return twips / twipsPerPixel;
+}
 
 } // namespace runtime

@@ -17,9 +17,15 @@ QHash<const QMetaObject*, Window*>& windows()
 
 } // namespace
 
-Window* loadedWindow(const QMetaObject& form) { return windows().value(&form); }
+Window* loadedWindow(const QMetaObject& form)
+{
+    return windows().value(&form);
+}
 
-void adoptWindow(Window* window) { windows().insert(window->metaObject(), window); }
+void adoptWindow(Window* window)
+{
+    windows().insert(window->metaObject(), window);
+}
 
 void unloadWindow(const QMetaObject& form)
 {
@@ -31,7 +37,10 @@ void unloadWindow(const QMetaObject& form)
     window->deleteLater();
 }
 
-QList<Window*> loadedWindows() { return windows().values(); }
+QList<Window*> loadedWindows()
+{
+    return windows().values();
+}
 
 void endProgram()
 {

@@ -31,9 +31,15 @@ private slots:
 private:
     frmEnterGrades* m_window = nullptr;
 
-    QLineEdit* box(const char* name, int index = -1) { return m_window->control<QLineEdit>(name, index); }
+    QLineEdit* box(const char* name, int index = -1)
+    {
+        return m_window->control<QLineEdit>(name, index);
+    }
     QLabel* grade() { return m_window->control<QLabel>("lblGrade"); }
-    void click(const char* button) { QTest::mouseClick(m_window->control<QPushButton>(button), Qt::LeftButton); }
+    void click(const char* button)
+    {
+        QTest::mouseClick(m_window->control<QPushButton>(button), Qt::LeftButton);
+    }
     void type(QLineEdit* target, const QString& text)
     {
         target->setFocus();
@@ -127,7 +133,8 @@ void EnterGradesWindowTest::overflowIsReportedAndNothingIsStored()
     click("cmdCompute");
 
     QCOMPARE(errors.messages().size(), 1);
-    QVERIFY2(errors.messages().first().startsWith(u"Overflow"), qPrintable(errors.messages().first()));
+    QVERIFY2(errors.messages().first().startsWith(u"Overflow"),
+             qPrintable(errors.messages().first()));
     QCOMPARE(grade()->text(), QString());
     QVERIFY(!QFile::exists(drive.gradesFile()));
     QVERIFY(runtime::isLoaded<frmEnterGrades>());
@@ -145,9 +152,10 @@ void EnterGradesWindowTest::missingDriveIsReportedAfterTheLetterIsShown()
     click("cmdCompute");
 
     QCOMPARE(grade()->text(), QStringLiteral("A"));
-    QCOMPARE(errors.messages(),
-             QStringList{QStringLiteral("Cannot write to %1/grades.dat: the folder %1 does not exist.")
-                             .arg(missing)});
+    QCOMPARE(
+        errors.messages(),
+        QStringList{QStringLiteral("Cannot write to %1/grades.dat: the folder %1 does not exist.")
+                        .arg(missing)});
     QVERIFY(m_window->isVisible());
 }
 

@@ -3,9 +3,9 @@
 
 #include "GradeReport.h"
 #include "GradesFile.h"
-#include "RecordFormat.h"
 #include "PdfText.h"
 #include "PrintLines.h"
+#include "RecordFormat.h"
 #include "RuntimeError.h"
 #include "TemporaryDriveA.h"
 
@@ -52,7 +52,8 @@ void GradeReportTest::itemsGoToTheirColumns_data()
     QTest::newRow("name running up to the grade column moves the grade down")
         << "Fifteen chars.." << QStringList{"    Fifteen chars..", QString(19, u' ') + "A"};
     QTest::newRow("combining accent takes no column of its own")
-        << QString::fromUtf8("Jose\xcc\x81") << QStringList{QString::fromUtf8("    Jose\xcc\x81") + QString(11, u' ') + "A"};
+        << QString::fromUtf8("Jose\xcc\x81")
+        << QStringList{QString::fromUtf8("    Jose\xcc\x81") + QString(11, u' ') + "A"};
     QTest::newRow("name past the grade column moves the grade down")
         << "Bartholomew Fitzgerald-Smythe"
         << QStringList{"    Bartholomew Fitzgerald-Smythe", QString(19, u' ') + "A"};
@@ -81,11 +82,13 @@ QString GradeReportTest::printToPdf(const TemporaryDriveA& drive)
 void GradeReportTest::printsHeadingThenRecordsInFileOrder()
 {
     const TemporaryDriveA drive;
-    drive.writeGradesBytes("\"Doe, Pat\",\"A\"\r\n\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1" "ez\",\"C\"\r\n"
+    drive.writeGradesBytes("\"Doe, Pat\",\"A\"\r\n\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1"
+                           "ez\",\"C\"\r\n"
                            "\"Say \"hi\"\",\"B\"\r\n\"Doe, Pat\",\"D\"\r\n");
-    QCOMPARE(pdfLines(printToPdf(drive)),
-             (QStringList{heading, "", row("Doe, Pat", "A"), row(QString::fromUtf8("Zoë Ñúñez"), "C"),
-                          row("Say \"hi\"", "B"), row("Doe, Pat", "D")}));
+    QCOMPARE(
+        pdfLines(printToPdf(drive)),
+        (QStringList{heading, "", row("Doe, Pat", "A"), row(QString::fromUtf8("Zoë Ñúñez"), "C"),
+                     row("Say \"hi\"", "B"), row("Doe, Pat", "D")}));
 }
 
 void GradeReportTest::emptyFilePrintsTheHeadingOnly()
@@ -129,7 +132,8 @@ void GradeReportTest::nameWiderThanThePageIsNotCut()
     QVERIFY2(lines.size() >= 5, qPrintable(lines.join(u'\n')));
     QString printedName;
     for (qsizetype i = 2; i < lines.size() - 1; ++i) {
-        QVERIFY2(lines[i].startsWith(u"    ") && !lines[i].startsWith(u"     "), qPrintable(lines[i]));
+        QVERIFY2(lines[i].startsWith(u"    ") && !lines[i].startsWith(u"     "),
+                 qPrintable(lines[i]));
         printedName += lines[i].trimmed();
     }
     QCOMPARE(printedName, name);

@@ -16,7 +16,8 @@ using Records = QList<GradeRecord>;
 Q_DECLARE_METATYPE(Records)
 
 namespace QTest {
-template <> char* toString(const GradeRecord& record)
+template <>
+char* toString(const GradeRecord& record)
 {
     return qstrdup(qPrintable(QStringLiteral("{\"%1\", \"%2\"}").arg(record.name, record.letter)));
 }
@@ -44,15 +45,19 @@ void GradesFileTest::writesTheExactRecordBytes_data()
     QTest::addColumn<QString>("letter");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("empty name and E")
-        << "" << "E" << QByteArray::fromHex("22222c2245220d0a");
-    QTest::newRow("plain") << "Ann Lee" << "A" << QByteArray("\"Ann Lee\",\"A\"\r\n");
-    QTest::newRow("comma inside quotes") << "Doe, Pat" << "B" << QByteArray("\"Doe, Pat\",\"B\"\r\n");
-    QTest::newRow("blanks kept") << "  Kim  " << "C" << QByteArray("\"  Kim  \",\"C\"\r\n");
-    QTest::newRow("non-ASCII as UTF-8")
-        << QString::fromUtf8("Zoë Ñúñez") << "D" << QByteArray("\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1" "ez\",\"D\"\r\n");
-    QTest::newRow("line breaks become blanks")
-        << "Ann\r\nLee\nX" << "A" << QByteArray("\"Ann  Lee X\",\"A\"\r\n");
+    QTest::newRow("empty name and E") << ""
+                                      << "E" << QByteArray::fromHex("22222c2245220d0a");
+    QTest::newRow("plain") << "Ann Lee"
+                           << "A" << QByteArray("\"Ann Lee\",\"A\"\r\n");
+    QTest::newRow("comma inside quotes") << "Doe, Pat"
+                                         << "B" << QByteArray("\"Doe, Pat\",\"B\"\r\n");
+    QTest::newRow("blanks kept") << "  Kim  "
+                                 << "C" << QByteArray("\"  Kim  \",\"C\"\r\n");
+    QTest::newRow("non-ASCII as UTF-8") << QString::fromUtf8("Zoë Ñúñez") << "D"
+                                        << QByteArray("\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1"
+                                                      "ez\",\"D\"\r\n");
+    QTest::newRow("line breaks become blanks") << "Ann\r\nLee\nX"
+                                               << "A" << QByteArray("\"Ann  Lee X\",\"A\"\r\n");
 }
 
 void GradesFileTest::writesTheExactRecordBytes()
@@ -98,10 +103,10 @@ void GradesFileTest::readsLinesAsWritten_data()
     QTest::addColumn<Records>("expected");
 
     QTest::newRow("zero-byte file") << QByteArray() << Records{};
-    QTest::newRow("CR LF lines")
-        << QByteArray("\"Ann\",\"A\"\r\n\"Bo\",\"B\"\r\n") << Records{{"Ann", "A"}, {"Bo", "B"}};
-    QTest::newRow("LF lines")
-        << QByteArray("\"Ann\",\"A\"\n\"Bo\",\"B\"\n") << Records{{"Ann", "A"}, {"Bo", "B"}};
+    QTest::newRow("CR LF lines") << QByteArray("\"Ann\",\"A\"\r\n\"Bo\",\"B\"\r\n")
+                                 << Records{{"Ann", "A"}, {"Bo", "B"}};
+    QTest::newRow("LF lines") << QByteArray("\"Ann\",\"A\"\n\"Bo\",\"B\"\n")
+                              << Records{{"Ann", "A"}, {"Bo", "B"}};
     QTest::newRow("last line without a line end")
         << QByteArray("\"Ann\",\"A\"\r\n\"Bo\",\"B\"") << Records{{"Ann", "A"}, {"Bo", "B"}};
     QTest::newRow("Windows-1252 line among UTF-8 lines")
@@ -110,10 +115,10 @@ void GradesFileTest::readsLinesAsWritten_data()
     QTest::newRow("line that is not a record is kept whole")
         << QByteArray("garbage, here\r\n\"Ann\",\"A\"\r\n")
         << Records{{"garbage, here", ""}, {"Ann", "A"}};
-    QTest::newRow("empty line is kept") << QByteArray("\r\n\"Ann\",\"A\"\r\n")
-                                        << Records{{"", ""}, {"Ann", "A"}};
-    QTest::newRow("quote inside the name") << QByteArray("\"6\" Pat\",\"A\"\r\n")
-                                           << Records{{"6\" Pat", "A"}};
+    QTest::newRow("empty line is kept")
+        << QByteArray("\r\n\"Ann\",\"A\"\r\n") << Records{{"", ""}, {"Ann", "A"}};
+    QTest::newRow("quote inside the name")
+        << QByteArray("\"6\" Pat\",\"A\"\r\n") << Records{{"6\" Pat", "A"}};
 }
 
 void GradesFileTest::readsLinesAsWritten()
@@ -133,8 +138,9 @@ void GradesFileTest::readingAMissingFileNamesIt()
         records::readGradeRecords(records::gradesFilePath);
         QFAIL("reading a missing file did not fail");
     } catch (const runtime::RuntimeError& error) {
-        QCOMPARE(error.message(),
-                 QStringLiteral("Cannot read %1: the file does not exist.").arg(drive.gradesFile()));
+        QCOMPARE(
+            error.message(),
+            QStringLiteral("Cannot read %1: the file does not exist.").arg(drive.gradesFile()));
     }
 }
 

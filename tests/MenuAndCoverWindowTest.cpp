@@ -83,7 +83,8 @@ void MenuAndCoverWindowTest::menuAndGradeEntryAlternateStartingFresh()
         QCOMPARE(entry.control<QLabel>("lblGrade")->text(), QString());
 
         // Leave something behind that the next visit must not show.
-        QTest::keyClicks(entry.control<QLineEdit>("txtName"), QStringLiteral("Visit %1").arg(visit));
+        QTest::keyClicks(entry.control<QLineEdit>("txtName"),
+                         QStringLiteral("Visit %1").arg(visit));
         QTest::keyClicks(entry.control<QLineEdit>("txtExam", 0), "300");
         click(entry, "cmdCompute");
         QCOMPARE(entry.control<QLabel>("lblGrade")->text(), QStringLiteral("A"));
@@ -118,7 +119,8 @@ void MenuAndCoverWindowTest::exitEndsTheProgram()
 {
     runtime::show<frmMain>();
     QTimer::singleShot(0, [] {
-        QTest::mouseClick(runtime::instance<frmMain>().control<QPushButton>("cmdExit"), Qt::LeftButton);
+        QTest::mouseClick(runtime::instance<frmMain>().control<QPushButton>("cmdExit"),
+                          Qt::LeftButton);
     });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); }); // only if Exit did nothing
     QCOMPARE(QCoreApplication::exec(), 0);

@@ -82,7 +82,10 @@ private slots:
     void refusedJobIsReportedWithItsReason();
 
 private:
-    void clickReport() { QTest::mouseClick(m_menu->control<QPushButton>("cmdReport"), Qt::LeftButton); }
+    void clickReport()
+    {
+        QTest::mouseClick(m_menu->control<QPushButton>("cmdReport"), Qt::LeftButton);
+    }
     QStringList printedLines(int job);
     void checkNothingQueuedAndMenuStays(int before);
 
@@ -94,13 +97,15 @@ void PrintingTest::initTestCase()
 {
     runtime::configureApplication();
     if (defaultPrinter() != printer)
-        QSKIP("The PDF printer is not the default printer here; run tools/start-printer.sh as root.");
+        QSKIP(
+            "The PDF printer is not the default printer here; run tools/start-printer.sh as root.");
 }
 
 void PrintingTest::init()
 {
     m_drive = std::make_unique<TemporaryDriveA>();
-    m_drive->writeGradesBytes("\"Doe, Pat\",\"A\"\r\n\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1" "ez\",\"C\"\r\n"
+    m_drive->writeGradesBytes("\"Doe, Pat\",\"A\"\r\n\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1"
+                              "ez\",\"C\"\r\n"
                               "\"Kim\",\"E\"\r\n");
     runtime::show<frmMain>();
     m_menu = &runtime::instance<frmMain>();
@@ -168,8 +173,10 @@ void PrintingTest::missingGradesFileIsReportedAndNothingPrinted()
     const int before = lastJob();
     clickReport();
 
-    QCOMPARE(errors.messages(),
-             QStringList{QStringLiteral("Cannot read %1: the file does not exist.").arg(m_drive->gradesFile())});
+    QCOMPARE(
+        errors.messages(),
+        QStringList{
+            QStringLiteral("Cannot read %1: the file does not exist.").arg(m_drive->gradesFile())});
     checkNothingQueuedAndMenuStays(before);
 }
 
@@ -180,8 +187,9 @@ void PrintingTest::noDefaultPrinterIsReported()
     const int before = lastJob();
     clickReport();
 
-    QCOMPARE(errors.messages(),
-             QStringList{QStringLiteral("Cannot print the grade report: there is no default printer.")});
+    QCOMPARE(
+        errors.messages(),
+        QStringList{QStringLiteral("Cannot print the grade report: there is no default printer.")});
     checkNothingQueuedAndMenuStays(before);
 }
 
@@ -193,9 +201,9 @@ void PrintingTest::stoppedPrintServiceIsReported()
     clickReport();
     cupsSetServer(nullptr);
 
-    QCOMPARE(errors.messages(),
-             QStringList{QStringLiteral("Cannot print the grade report: there is no default printer, "
-                                        "because the print service is not running.")});
+    QCOMPARE(errors.messages(), QStringList{QStringLiteral(
+                                    "Cannot print the grade report: there is no default printer, "
+                                    "because the print service is not running.")});
     checkNothingQueuedAndMenuStays(before);
 }
 
@@ -208,9 +216,10 @@ void PrintingTest::refusedJobIsReportedWithItsReason()
     clickReport();
 
     QCOMPARE(errors.messages().size(), 1);
-    QCOMPARE(errors.messages().first(),
-             QStringLiteral("Cannot print the grade report: the printer VantellePDF refused the job: "
-                            "Destination \"VantellePDF\" is not accepting jobs."));
+    QCOMPARE(
+        errors.messages().first(),
+        QStringLiteral("Cannot print the grade report: the printer VantellePDF refused the job: "
+                       "Destination \"VantellePDF\" is not accepting jobs."));
     checkNothingQueuedAndMenuStays(before);
 }
 

@@ -63,10 +63,12 @@ void WindowLayoutTest::windowsHaveTheirCaptionAndClientSize_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("clientSize");
 
-    QTest::newRow("cover") << "frmCover" << "Quenmoor Course Vantelle" << QSize(8475 / 15, 5340 / 15);
-    QTest::newRow("menu") << "frmMain" << "Quenmoor Vantelle Home Page" << QSize(6435 / 15, 1650 / 15);
-    QTest::newRow("grade entry") << "frmEnterGrades" << "Quenmoor Course Vantelle"
-                                 << QSize(6675 / 15, 3780 / 15);
+    QTest::newRow("cover") << "frmCover"
+                           << "Quenmoor Course Vantelle" << QSize(8475 / 15, 5340 / 15);
+    QTest::newRow("menu") << "frmMain"
+                          << "Quenmoor Vantelle Home Page" << QSize(6435 / 15, 1650 / 15);
+    QTest::newRow("grade entry") << "frmEnterGrades"
+                                 << "Quenmoor Course Vantelle" << QSize(6675 / 15, 3780 / 15);
 }
 
 void WindowLayoutTest::windowsHaveTheirCaptionAndClientSize()
@@ -104,24 +106,37 @@ void WindowLayoutTest::controlsSitWhereDesigned_data()
 
     row("frmCover", "Image1", -1, "QLabel", "", fromTwips(0, 0, 12000, 9480), "frmCover");
 
-    row("frmMain", "cmdEnterGrades", -1, "QPushButton", "Enter Grades", fromTwips(720, 480, 1215, 495), "frmMain");
-    row("frmMain", "cmdReport", -1, "QPushButton", "Grade Report", fromTwips(2640, 480, 1215, 495), "frmMain");
-    row("frmMain", "cmdExit", -1, "QPushButton", "Exit", fromTwips(4440, 480, 1215, 495), "frmMain");
+    row("frmMain", "cmdEnterGrades", -1, "QPushButton", "Enter Grades",
+        fromTwips(720, 480, 1215, 495), "frmMain");
+    row("frmMain", "cmdReport", -1, "QPushButton", "Grade Report", fromTwips(2640, 480, 1215, 495),
+        "frmMain");
+    row("frmMain", "cmdExit", -1, "QPushButton", "Exit", fromTwips(4440, 480, 1215, 495),
+        "frmMain");
 
-    row("frmEnterGrades", "cmdBack", -1, "QPushButton", "Main Page", fromTwips(4680, 2520, 1215, 495), "frmEnterGrades");
-    row("frmEnterGrades", "cmdClear", -1, "QPushButton", "Clear", fromTwips(2760, 2520, 1215, 495), "frmEnterGrades");
-    row("frmEnterGrades", "cmdCompute", -1, "QPushButton", "Compute Grade", fromTwips(960, 2520, 1215, 495), "frmEnterGrades");
-    row("frmEnterGrades", "txtName", -1, "QLineEdit", "", fromTwips(360, 480, 1935, 495), "frmEnterGrades");
-    row("frmEnterGrades", "Frame1", -1, "QGroupBox", "", fromTwips(2760, 240, 3255, 1575), "frmEnterGrades");
+    row("frmEnterGrades", "cmdBack", -1, "QPushButton", "Main Page",
+        fromTwips(4680, 2520, 1215, 495), "frmEnterGrades");
+    row("frmEnterGrades", "cmdClear", -1, "QPushButton", "Clear", fromTwips(2760, 2520, 1215, 495),
+        "frmEnterGrades");
+    row("frmEnterGrades", "cmdCompute", -1, "QPushButton", "Compute Grade",
+        fromTwips(960, 2520, 1215, 495), "frmEnterGrades");
+    row("frmEnterGrades", "txtName", -1, "QLineEdit", "", fromTwips(360, 480, 1935, 495),
+        "frmEnterGrades");
+    row("frmEnterGrades", "Frame1", -1, "QGroupBox", "", fromTwips(2760, 240, 3255, 1575),
+        "frmEnterGrades");
     row("frmEnterGrades", "txtExam", 2, "QLineEdit", "", fromTwips(2280, 720, 735, 495), "Frame1");
     row("frmEnterGrades", "txtExam", 1, "QLineEdit", "", fromTwips(1320, 720, 735, 495), "Frame1");
     row("frmEnterGrades", "txtExam", 0, "QLineEdit", "", fromTwips(240, 720, 735, 495), "Frame1");
-    row("frmEnterGrades", "Label1", 2, "QLabel", "Exam 3", fromTwips(2280, 480, 615, 255), "Frame1");
-    row("frmEnterGrades", "Label1", 1, "QLabel", "Exam 2", fromTwips(1320, 480, 615, 255), "Frame1");
+    row("frmEnterGrades", "Label1", 2, "QLabel", "Exam 3", fromTwips(2280, 480, 615, 255),
+        "Frame1");
+    row("frmEnterGrades", "Label1", 1, "QLabel", "Exam 2", fromTwips(1320, 480, 615, 255),
+        "Frame1");
     row("frmEnterGrades", "Label1", 0, "QLabel", "Exam 1", fromTwips(240, 480, 615, 255), "Frame1");
-    row("frmEnterGrades", "Label3", -1, "QLabel", "Grade", fromTwips(360, 1200, 1215, 255), "frmEnterGrades");
-    row("frmEnterGrades", "lblGrade", -1, "QLabel", "", fromTwips(360, 1440, 1215, 375), "frmEnterGrades");
-    row("frmEnterGrades", "Label2", -1, "QLabel", "Student Name", fromTwips(360, 240, 1215, 255), "frmEnterGrades");
+    row("frmEnterGrades", "Label3", -1, "QLabel", "Grade", fromTwips(360, 1200, 1215, 255),
+        "frmEnterGrades");
+    row("frmEnterGrades", "lblGrade", -1, "QLabel", "", fromTwips(360, 1440, 1215, 375),
+        "frmEnterGrades");
+    row("frmEnterGrades", "Label2", -1, "QLabel", "Student Name", fromTwips(360, 240, 1215, 255),
+        "frmEnterGrades");
 }
 
 void WindowLayoutTest::controlsSitWhereDesigned()
@@ -138,9 +153,10 @@ void WindowLayoutTest::controlsSitWhereDesigned()
     QVERIFY2(control, "no such control");
     QCOMPARE(control->metaObject()->className(), kind);
     QCOMPARE(control->geometry(), place);
-    const QString parentName = control->parentWidget()->objectName().isEmpty()
-                                   ? QString::fromLatin1(control->parentWidget()->metaObject()->className())
-                                   : control->parentWidget()->objectName();
+    const QString parentName =
+        control->parentWidget()->objectName().isEmpty()
+            ? QString::fromLatin1(control->parentWidget()->metaObject()->className())
+            : control->parentWidget()->objectName();
     QCOMPARE(parentName, container);
     if (auto* button = qobject_cast<QPushButton*>(control))
         QCOMPARE(button->text(), text);
@@ -163,7 +179,8 @@ void WindowLayoutTest::everyCaptionFitsItsControl_data()
     for (const char* name : {"cmdBack", "cmdClear", "cmdCompute", "Label2", "Label3"})
         QTest::newRow(name) << "frmEnterGrades" << name << -1;
     for (int index = 0; index <= 2; ++index)
-        QTest::newRow(qPrintable(QStringLiteral("Label1(%1)").arg(index))) << "frmEnterGrades" << "Label1" << index;
+        QTest::newRow(qPrintable(QStringLiteral("Label1(%1)").arg(index))) << "frmEnterGrades"
+                                                                           << "Label1" << index;
 }
 
 void WindowLayoutTest::everyCaptionFitsItsControl()
@@ -187,17 +204,22 @@ void WindowLayoutTest::everyCaptionFitsItsControl()
         const QSize text = metrics.size(Qt::TextShowMnemonic, button->text());
         // At least two pixels clear on each side, so the caption never touches the frame.
         QVERIFY2(text.width() + 4 <= contents.width() && text.height() <= contents.height(),
-                 qPrintable(QStringLiteral("%1 is %2 x %3 in %4 x %5").arg(button->text())
-                                .arg(text.width()).arg(text.height())
-                                .arg(contents.width()).arg(contents.height())));
+                 qPrintable(QStringLiteral("%1 is %2 x %3 in %4 x %5")
+                                .arg(button->text())
+                                .arg(text.width())
+                                .arg(text.height())
+                                .arg(contents.width())
+                                .arg(contents.height())));
     } else {
         auto* label = qobject_cast<QLabel*>(control);
         QVERIFY(label);
         const QSize text = metrics.size(0, label->text());
         QVERIFY2(text.width() <= label->contentsRect().width() &&
                      text.height() <= label->contentsRect().height(),
-                 qPrintable(QStringLiteral("%1 is %2 x %3 in %4 x %5").arg(label->text())
-                                .arg(text.width()).arg(text.height())
+                 qPrintable(QStringLiteral("%1 is %2 x %3 in %4 x %5")
+                                .arg(label->text())
+                                .arg(text.width())
+                                .arg(text.height())
                                 .arg(label->contentsRect().width())
                                 .arg(label->contentsRect().height())));
     }
@@ -209,11 +231,12 @@ void WindowLayoutTest::tabVisitsControlsInDesignOrder_data()
     QTest::addColumn<QStringList>("order");
 
     QTest::newRow("menu") << "frmMain"
-                          << QStringList{"cmdEnterGrades", "cmdReport", "cmdExit", "cmdEnterGrades"};
-    QTest::newRow("grade entry")
-        << "frmEnterGrades"
-        << QStringList{"txtName", "txtExam(0)", "txtExam(1)", "txtExam(2)", "cmdCompute",
-                       "cmdClear", "cmdBack", "txtName"};
+                          << QStringList{"cmdEnterGrades", "cmdReport", "cmdExit",
+                                         "cmdEnterGrades"};
+    QTest::newRow("grade entry") << "frmEnterGrades"
+                                 << QStringList{"txtName",    "txtExam(0)", "txtExam(1)",
+                                                "txtExam(2)", "cmdCompute", "cmdClear",
+                                                "cmdBack",    "txtName"};
 }
 
 void WindowLayoutTest::tabVisitsControlsInDesignOrder()
@@ -231,8 +254,9 @@ void WindowLayoutTest::tabVisitsControlsInDesignOrder()
         if (!focus)
             return QStringLiteral("(none)");
         const QVariant index = focus->property("index");
-        return index.isValid() ? QStringLiteral("%1(%2)").arg(focus->objectName()).arg(index.toInt())
-                               : focus->objectName();
+        return index.isValid()
+                   ? QStringLiteral("%1(%2)").arg(focus->objectName()).arg(index.toInt())
+                   : focus->objectName();
     };
     QStringList visited{focusName()};
     for (int step = 1; step < order.size(); ++step) {

@@ -15,6 +15,7 @@ int main(int argc, char* argv[])
     const QString prefix = arguments[1];
     const int count = arguments[2].toInt();
     for (int i = 0; i < count; ++i)
-        records::appendGradeRecord(records::gradesFilePath, {prefix + u'-' + QString::number(i), "A"});
+        records::appendGradeRecord(records::gradesFilePath,
+                                   {prefix + u'-' + QString::number(i), "A"});
     return 0;
 }

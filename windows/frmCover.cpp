@@ -7,6 +7,7 @@ namespace {
 
 using namespace runtime;
 
+// clang-format off
 const WindowDefinition definition{
     .caption = "Quenmoor Course Vantelle",
     .clientWidth = 8475,
@@ -18,6 +19,7 @@ const WindowDefinition definition{
         timer("Timer1", 4000, {3600, 2400, 0, 0}),
     },
 };
+// clang-format on
 
 } // namespace
 

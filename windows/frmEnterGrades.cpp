@@ -10,6 +10,7 @@ namespace {
 using namespace runtime;
 
 // Controls inside Frame1 are placed relative to the frame.
+// clang-format off
 const WindowDefinition definition{
     .caption = "Quenmoor Course Vantelle",
     .clientWidth = 6675,
@@ -32,6 +33,7 @@ const WindowDefinition definition{
         label("Label2", "Student Name", {360, 240, 1215, 255}, 9),
     },
 };
+// clang-format on
 
 } // namespace
 

@@ -10,6 +10,7 @@ namespace {
 
 using namespace runtime;
 
+// clang-format off
 const WindowDefinition definition{
     .caption = "Quenmoor Vantelle Home Page",
     .clientWidth = 6435,
@@ -21,6 +22,7 @@ const WindowDefinition definition{
         button("cmdExit", "Exit", {4440, 480, 1215, 495}, 2),
     },
 };
+// clang-format on
 
 } // namespace
 
@@ -43,4 +45,7 @@ void frmMain::cmdReportClicked()
     report::printGradeReport(records::gradesFilePath, printer);
 }
 
-void frmMain::cmdExitClicked() { runtime::endProgram(); }
+void frmMain::cmdExitClicked()
+{
+    runtime::endProgram();
+}

@@ -12,8 +12,8 @@ constexpr double columnWidth = 6.0205;
 
 QString unescape(QString text)
 {
-    for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
-                                            {"&apos;", "'"}, {"&amp;", "&"}})
+    for (const auto& [entity, character] :
+         {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
         text.replace(QLatin1String(entity), QLatin1String(character));
     return text;
 }
@@ -49,13 +49,14 @@ QStringList linesOfPage(const QMap<double, QList<std::pair<double, QString>>>& r
 QList<QStringList> pdfPages(const QString& pdfPath)
 {
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
         return {};
     const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
 
-    static const QRegularExpression element(
-        QString::fromLatin1(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    static const QRegularExpression element(QString::fromLatin1(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
     QList<QStringList> pages;
     QMap<double, QList<std::pair<double, QString>>> rows;
     bool inPage = false;

@@ -3,7 +3,8 @@
 #include <QFile>
 
 TemporaryDriveA::TemporaryDriveA()
-    : m_previous(qgetenv("VANTELLE_DRIVE_A")), m_wasSet(qEnvironmentVariableIsSet("VANTELLE_DRIVE_A"))
+    : m_previous(qgetenv("VANTELLE_DRIVE_A")),
+      m_wasSet(qEnvironmentVariableIsSet("VANTELLE_DRIVE_A"))
 {
     qputenv("VANTELLE_DRIVE_A", QFile::encodeName(m_folder.path()));
 }

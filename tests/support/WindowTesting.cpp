@@ -6,11 +6,15 @@
 #include <QEvent>
 
 ErrorRecorder::ErrorRecorder()
-    : m_previous(runtime::setErrorReporter([this](const QString& message) { m_messages.append(message); }))
+    : m_previous(
+          runtime::setErrorReporter([this](const QString& message) { m_messages.append(message); }))
 {
 }
 
-ErrorRecorder::~ErrorRecorder() { runtime::setErrorReporter(m_previous); }
+ErrorRecorder::~ErrorRecorder()
+{
+    runtime::setErrorReporter(m_previous);
+}
 
 void destroyUnloadedWindows()
 {
