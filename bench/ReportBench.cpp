@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -84,11 +86,18 @@ int main(int argc, char* argv[])
             std::printf("report of %d records handed to the printer: %.2f s (%.1f us per record)\n",
                         records, seconds, seconds / records * 1e6);
         }
-        const double ours = printSeconds(drive, 100'000);
-        const double cups = cupsfilterSeconds(drive, 100'000);
+        // Alternated and the median of five each, so both see the same machine conditions.
+        std::vector<double> ours;
+        std::vector<double> cups;
+        for (int round = 0; round < 5; ++round) {
+            ours.push_back(printSeconds(drive, 100'000));
+            cups.push_back(cupsfilterSeconds(drive, 100'000));
+        }
+        std::sort(ours.begin(), ours.end());
+        std::sort(cups.begin(), cups.end());
         std::printf("100000 records: %.2f s; cupsfilter text to PDF of the same listing: %.2f s; "
-                    "ratio %.2f (goal <= 1)\n",
-                    ours, cups, ours / cups);
+                    "ratio %.2f (goal <= 1; medians of five)\n",
+                    ours[2], cups[2], ours[2] / cups[2]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
