@@ -67,15 +67,14 @@ void renderPdf(const QStringList& lines, const QPageSize& pageSize, const QStrin
     painter.setFont(printerFont());
     const QFontMetricsF metrics(painter.font(), &writer);
     const QSizeF pageArea = painter.viewport().size();
-    const qsizetype columns =
-        qMax<qsizetype>(1, qsizetype(pageArea.width() / metrics.horizontalAdvance(u'M')));
+    const double advance = metrics.horizontalAdvance(u'M');
+    const qsizetype columns = qMax<qsizetype>(1, qsizetype(pageArea.width() / advance));
     const int linesPerPage = qMax(1, int(pageArea.height() / metrics.lineSpacing()));
 
     // Plain lines are set straight from the font's character map at fixed advances, one glyph
     // run per page: no shaping, which keeps long reports fast. A line with a character the font
     // lacks is drawn as text, so Qt can take that character from another font.
     const QRawFont rawFont = QRawFont::fromFont(QFont(painter.font(), &writer));
-    const double advance = metrics.horizontalAdvance(u'M');
     QList<quint32> glyphs;
     QList<QPointF> positions;
     const auto flushGlyphs = [&] {
