@@ -29,18 +29,7 @@ QList<GradeRecord> splitIntoRecords(Text contents, Decode decode)
     return records;
 }
 
-} // namespace
-
-void appendGradeRecord(const QString& programPath, const GradeRecord& record)
-{
-    runtime::appendToFile(runtime::resolveDrivePath(programPath), encodeRecord(record));
-}
-
-QList<GradeRecord> readGradeRecords(const QString& programPath)
-{
-    return parseGradeRecords(runtime::readWholeFile(runtime::resolveDrivePath(programPath)));
-}
-
+// The records of a grades file's bytes: CR LF or LF line ends, a last line with no line end.
 QList<GradeRecord> parseGradeRecords(const QByteArray& contents)
 {
     // The whole file decodes at once when it is all UTF-8, the usual case; only a file holding
@@ -52,6 +41,18 @@ QList<GradeRecord> parseGradeRecords(const QByteArray& contents)
 
     return splitIntoRecords(QByteArrayView(contents),
                             [](QByteArrayView line) { return decodeLine(line); });
+}
+
+} // namespace
+
+void appendGradeRecord(const QString& programPath, const GradeRecord& record)
+{
+    runtime::appendToFile(runtime::resolveDrivePath(programPath), encodeRecord(record));
+}
+
+QList<GradeRecord> readGradeRecords(const QString& programPath)
+{
+    return parseGradeRecords(runtime::readWholeFile(runtime::resolveDrivePath(programPath)));
 }
 
 } // namespace records

@@ -16,7 +16,4 @@ inline const QString gradesFilePath = QStringLiteral("a:\\grades.dat");
 void appendGradeRecord(const QString& programPath, const GradeRecord& record);
 QList<GradeRecord> readGradeRecords(const QString& programPath);
 
-// The records of a grades file's bytes: CR LF or LF line ends, a last line with no line end.
-QList<GradeRecord> parseGradeRecords(const QByteArray& contents);
-
 } // namespace records

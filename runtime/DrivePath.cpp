@@ -1,11 +1,9 @@
 #include "DrivePath.h"
 
 #include "RuntimeError.h"
-#include "SystemReason.h"
 
 #include <QDir>
 #include <QStandardPaths>
-#include <cerrno>
 #include <sys/stat.h>
 
 namespace runtime {

@@ -28,10 +28,10 @@ public:
 
 protected:
     template <typename Form>
-    void onClick(const QString& buttonName, void (Form::*handler)(), int index = -1)
+    void onClick(const QString& buttonName, void (Form::*handler)())
     {
         auto* form = static_cast<Form*>(this);
-        connect(control<QAbstractButton>(buttonName, index), &QAbstractButton::clicked, this,
+        connect(control<QAbstractButton>(buttonName), &QAbstractButton::clicked, this,
                 [form, handler] { runHandler([&] { (form->*handler)(); }); });
     }
 

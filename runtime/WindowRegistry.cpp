@@ -42,10 +42,15 @@ QList<Window*> loadedWindows()
     return windows().values();
 }
 
-void endProgram()
+void unloadAllWindows()
 {
     for (Window* window : loadedWindows())
         unloadWindow(*window->metaObject());
+}
+
+void endProgram()
+{
+    unloadAllWindows();
     QCoreApplication::exit(0);
 }
 

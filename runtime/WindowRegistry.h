@@ -44,6 +44,9 @@ bool isLoaded()
     return loadedWindow(Form::staticMetaObject) != nullptr;
 }
 
+// Unloads every loaded window.
+void unloadAllWindows();
+
 // Closes every window and ends the event loop: no further events run.
 void endProgram();
 

@@ -18,7 +18,7 @@ class EnterGradesWindowTest : public QObject {
 private slots:
     void initTestCase() { runtime::configureApplication(); }
     void init();
-    void cleanup() { unloadAllWindows(); }
+    void cleanup() { unloadAndDestroyAllWindows(); }
 
     void computeShowsTheLetterAndAppendsOneRecord();
     void untouchedWindowStoresAnEmptyNameWithE();

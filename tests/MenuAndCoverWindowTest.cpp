@@ -29,7 +29,7 @@ class MenuAndCoverWindowTest : public QObject {
 
 private slots:
     void initTestCase() { runtime::configureApplication(); }
-    void cleanup() { unloadAllWindows(); }
+    void cleanup() { unloadAndDestroyAllWindows(); }
 
     void coverGivesWayToTheMenuOnItsTick();
     void clicksOnTheCoverDoNothing();

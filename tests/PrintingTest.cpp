@@ -113,7 +113,7 @@ void PrintingTest::init()
 
 void PrintingTest::cleanup()
 {
-    unloadAllWindows();
+    unloadAndDestroyAllWindows();
     m_drive.reset();
     cupsSetServer(nullptr);
     run(QStringLiteral(START_PRINTER_SCRIPT), {});

@@ -40,7 +40,7 @@ class WindowLayoutTest : public QObject {
 
 private slots:
     void initTestCase() { runtime::configureApplication(); }
-    void cleanup() { unloadAllWindows(); }
+    void cleanup() { unloadAndDestroyAllWindows(); }
 
     void windowsHaveTheirCaptionAndClientSize_data();
     void windowsHaveTheirCaptionAndClientSize();
@@ -104,39 +104,28 @@ void WindowLayoutTest::controlsSitWhereDesigned_data()
                                        << QString(text) << place << QString(container);
     };
 
+    // clang-format off
     row("frmCover", "Image1", -1, "QLabel", "", fromTwips(0, 0, 12000, 9480), "frmCover");
 
-    row("frmMain", "cmdEnterGrades", -1, "QPushButton", "Enter Grades",
-        fromTwips(720, 480, 1215, 495), "frmMain");
-    row("frmMain", "cmdReport", -1, "QPushButton", "Grade Report", fromTwips(2640, 480, 1215, 495),
-        "frmMain");
-    row("frmMain", "cmdExit", -1, "QPushButton", "Exit", fromTwips(4440, 480, 1215, 495),
-        "frmMain");
+    row("frmMain", "cmdEnterGrades", -1, "QPushButton", "Enter Grades", fromTwips(720, 480, 1215, 495), "frmMain");
+    row("frmMain", "cmdReport", -1, "QPushButton", "Grade Report", fromTwips(2640, 480, 1215, 495), "frmMain");
+    row("frmMain", "cmdExit", -1, "QPushButton", "Exit", fromTwips(4440, 480, 1215, 495), "frmMain");
 
-    row("frmEnterGrades", "cmdBack", -1, "QPushButton", "Main Page",
-        fromTwips(4680, 2520, 1215, 495), "frmEnterGrades");
-    row("frmEnterGrades", "cmdClear", -1, "QPushButton", "Clear", fromTwips(2760, 2520, 1215, 495),
-        "frmEnterGrades");
-    row("frmEnterGrades", "cmdCompute", -1, "QPushButton", "Compute Grade",
-        fromTwips(960, 2520, 1215, 495), "frmEnterGrades");
-    row("frmEnterGrades", "txtName", -1, "QLineEdit", "", fromTwips(360, 480, 1935, 495),
-        "frmEnterGrades");
-    row("frmEnterGrades", "Frame1", -1, "QGroupBox", "", fromTwips(2760, 240, 3255, 1575),
-        "frmEnterGrades");
+    row("frmEnterGrades", "cmdBack", -1, "QPushButton", "Main Page", fromTwips(4680, 2520, 1215, 495), "frmEnterGrades");
+    row("frmEnterGrades", "cmdClear", -1, "QPushButton", "Clear", fromTwips(2760, 2520, 1215, 495), "frmEnterGrades");
+    row("frmEnterGrades", "cmdCompute", -1, "QPushButton", "Compute Grade", fromTwips(960, 2520, 1215, 495), "frmEnterGrades");
+    row("frmEnterGrades", "txtName", -1, "QLineEdit", "", fromTwips(360, 480, 1935, 495), "frmEnterGrades");
+    row("frmEnterGrades", "Frame1", -1, "QGroupBox", "", fromTwips(2760, 240, 3255, 1575), "frmEnterGrades");
     row("frmEnterGrades", "txtExam", 2, "QLineEdit", "", fromTwips(2280, 720, 735, 495), "Frame1");
     row("frmEnterGrades", "txtExam", 1, "QLineEdit", "", fromTwips(1320, 720, 735, 495), "Frame1");
     row("frmEnterGrades", "txtExam", 0, "QLineEdit", "", fromTwips(240, 720, 735, 495), "Frame1");
-    row("frmEnterGrades", "Label1", 2, "QLabel", "Exam 3", fromTwips(2280, 480, 615, 255),
-        "Frame1");
-    row("frmEnterGrades", "Label1", 1, "QLabel", "Exam 2", fromTwips(1320, 480, 615, 255),
-        "Frame1");
+    row("frmEnterGrades", "Label1", 2, "QLabel", "Exam 3", fromTwips(2280, 480, 615, 255), "Frame1");
+    row("frmEnterGrades", "Label1", 1, "QLabel", "Exam 2", fromTwips(1320, 480, 615, 255), "Frame1");
     row("frmEnterGrades", "Label1", 0, "QLabel", "Exam 1", fromTwips(240, 480, 615, 255), "Frame1");
-    row("frmEnterGrades", "Label3", -1, "QLabel", "Grade", fromTwips(360, 1200, 1215, 255),
-        "frmEnterGrades");
-    row("frmEnterGrades", "lblGrade", -1, "QLabel", "", fromTwips(360, 1440, 1215, 375),
-        "frmEnterGrades");
-    row("frmEnterGrades", "Label2", -1, "QLabel", "Student Name", fromTwips(360, 240, 1215, 255),
-        "frmEnterGrades");
+    row("frmEnterGrades", "Label3", -1, "QLabel", "Grade", fromTwips(360, 1200, 1215, 255), "frmEnterGrades");
+    row("frmEnterGrades", "lblGrade", -1, "QLabel", "", fromTwips(360, 1440, 1215, 375), "frmEnterGrades");
+    row("frmEnterGrades", "Label2", -1, "QLabel", "Student Name", fromTwips(360, 240, 1215, 255), "frmEnterGrades");
+    // clang-format on
 }
 
 void WindowLayoutTest::controlsSitWhereDesigned()

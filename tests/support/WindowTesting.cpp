@@ -21,10 +21,9 @@ void destroyUnloadedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void unloadAllWindows()
+void unloadAndDestroyAllWindows()
 {
-    for (runtime::Window* window : runtime::loadedWindows())
-        runtime::unloadWindow(*window->metaObject());
+    runtime::unloadAllWindows();
     destroyUnloadedWindows();
 }
 

@@ -20,7 +20,7 @@ private:
 };
 
 // Unloads every window and lets the deferred deletions happen, so each test starts clean.
-void unloadAllWindows();
+void unloadAndDestroyAllWindows();
 
 // Lets unloaded windows be destroyed now rather than at the next turn of the event loop.
 void destroyUnloadedWindows();
