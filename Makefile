@@ -2,15 +2,16 @@
 
 BUILD_DIR := build
 BUILD_TYPE ?= RelWithDebInfo
+# ON to build the benchmarks too (make bench does); empty leaves the build folder's choice.
+BENCHMARKS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages: to build and run, then the extra ones the tests and screenshots use.
-RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev libxcb1-dev fonts-liberation2 \
-                fonts-dejavu-core
+RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-liberation2 fonts-dejavu-core
 TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils \
                  desktop-file-utils appstream file
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick
-BENCH_PACKAGES := $(TEST_PACKAGES) xvfb xauth openbox x11-utils
+BENCH_PACKAGES := $(TEST_PACKAGES) libxcb1-dev xvfb xauth openbox x11-utils
 
 .PHONY: run test bench build configure screenshots install package package-test clean \
         packages-run packages-test packages-bench packages-package packages-package-test \
@@ -26,14 +27,20 @@ run: packages-run build
 test: packages-test build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
 
-bench: packages-bench build
+bench: packages-bench
+	$(MAKE) build BENCHMARKS=ON
 	tools/bench.sh $(BUILD_DIR)
 
 screenshots: packages-screenshots build
 	tools/screenshots.sh $(BUILD_DIR)/vantelle screenshots
 
+# Configures once, and again whenever BUILD_TYPE or BENCHMARKS differ from the build folder's.
 configure:
-	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	@grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null && \
+	 { [ -z '$(BENCHMARKS)' ] || \
+	   grep -qx 'VANTELLE_BENCHMARKS:BOOL=$(BENCHMARKS)' $(BUILD_DIR)/CMakeCache.txt; } || \
+	 cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	       $(if $(BENCHMARKS),-DVANTELLE_BENCHMARKS=$(BENCHMARKS))
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

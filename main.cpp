@@ -1,5 +1,5 @@
-#include "StartUp.h"
-#include "frmCover.h"
+#include "runtime/forms/StartUp.h"
+#include "windows/frmCover.h"
 
 int main(int argc, char* argv[])
 {

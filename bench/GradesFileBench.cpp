@@ -1,8 +1,8 @@
 // Appending with fsync against the bare system calls that do the same, and reading a large
 // grades file back.
 
-#include "GradesFile.h"
-#include "RecordFormat.h"
+#include "records/GradesFile.h"
+#include "records/RecordFormat.h"
 
 #include <QElapsedTimer>
 #include <QFile>

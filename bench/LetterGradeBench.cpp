@@ -1,6 +1,6 @@
 // Letter grades per second, on a spread of typical score texts.
 
-#include "LetterGrade.h"
+#include "grading/LetterGrade.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

@@ -3,13 +3,13 @@
 // number of records. tools/bench.sh holds the printer (jobs queue, nothing prints) while this
 // runs and cancels the jobs afterwards.
 
-#include "GradeReport.h"
-#include "GradesFile.h"
-#include "RecordFormat.h"
+#include "records/GradesFile.h"
+#include "records/RecordFormat.h"
+#include "report/GradeReport.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -76,7 +76,7 @@ double cupsfilterSeconds(const QTemporaryDir& drive, int records)
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     QTemporaryDir drive(QDir::currentPath() + QStringLiteral("/report-bench-XXXXXX"));
     qputenv("VANTELLE_DRIVE_A", QFile::encodeName(drive.path()));
 

@@ -1,7 +1,7 @@
 #include "LetterGrade.h"
 
-#include "Arithmetic.h"
-#include "TextToNumber.h"
+#include "runtime/numbers/Arithmetic.h"
+#include "runtime/numbers/TextToNumber.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "GradesFile.h"
 
-#include "DrivePath.h"
-#include "LegacyText.h"
-#include "RecordFormat.h"
-#include "SequentialFile.h"
+#include "records/LegacyText.h"
+#include "records/RecordFormat.h"
+#include "runtime/files/DrivePath.h"
+#include "runtime/files/SequentialFile.h"
 
 #include <QStringDecoder>
 

@@ -3,7 +3,7 @@
 // The grades file: the program's only stored data, one record per computed grade, in the
 // order the grades were computed. It lives at the fixed path below, on drive A:.
 
-#include "GradeRecord.h"
+#include "records/GradeRecord.h"
 
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 // commas; the reader therefore splits at the last "," of the line. A line that is not a record
 // is never dropped: it reads as a record whose name is the whole line and whose letter is empty.
 
-#include "GradeRecord.h"
+#include "records/GradeRecord.h"
 
 #include <QByteArray>
 #include <QStringView>

@@ -1,6 +1,6 @@
 #include "GradeReport.h"
 
-#include "GradesFile.h"
+#include "records/GradesFile.h"
 
 namespace report {
 

@@ -3,7 +3,7 @@
 // The printed grade report: a heading, an empty line, then every record of the grades file in
 // file order, names at column 5 and letters at column 20.
 
-#include "Printer.h"
+#include "runtime/printing/Printer.h"
 
 #include <QString>
 

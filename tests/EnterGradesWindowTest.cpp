@@ -1,11 +1,11 @@
 // Grade entry driven by typed keys and clicks: computing, storing, clearing, and errors that
 // are reported while the window stays open.
 
-#include "StartUp.h"
-#include "TemporaryDriveA.h"
-#include "WindowRegistry.h"
-#include "WindowTesting.h"
-#include "frmEnterGrades.h"
+#include "runtime/forms/StartUp.h"
+#include "runtime/forms/WindowRegistry.h"
+#include "tests/support/TemporaryDriveA.h"
+#include "tests/support/WindowTesting.h"
+#include "windows/frmEnterGrades.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // The grade report's layout: tab columns in the text, then whole documents written as PDF
 // files and read back with each word at the column where it was printed.
 
-#include "GradeReport.h"
-#include "GradesFile.h"
-#include "PdfText.h"
-#include "PrintLines.h"
-#include "RecordFormat.h"
-#include "RuntimeError.h"
-#include "TemporaryDriveA.h"
+#include "report/GradeReport.h"
+#include "records/GradesFile.h"
+#include "records/RecordFormat.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/printing/PrintLines.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TemporaryDriveA.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -1,10 +1,10 @@
 // The grades file: exact record bytes, reading back what was written (and what the old
 // single-byte platform wrote), and appends that never lose or damage a record.
 
-#include "GradesFile.h"
-#include "RecordFormat.h"
-#include "RuntimeError.h"
-#include "TemporaryDriveA.h"
+#include "records/GradesFile.h"
+#include "records/RecordFormat.h"
+#include "runtime/RuntimeError.h"
+#include "tests/support/TemporaryDriveA.h"
 
 #include <QProcess>
 #include <QTest>

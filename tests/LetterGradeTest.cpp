@@ -1,7 +1,7 @@
 // Letter grades from three score texts: the boundaries, the per-step rounding and overflow.
 
-#include "LetterGrade.h"
-#include "RuntimeError.h"
+#include "grading/LetterGrade.h"
+#include "runtime/RuntimeError.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 // Moving between the windows: the cover's single tick, menu and grade entry back and forth,
 // closing by the frame, and Exit.
 
-#include "StartUp.h"
-#include "TemporaryDriveA.h"
-#include "WindowRegistry.h"
-#include "WindowTesting.h"
-#include "frmCover.h"
-#include "frmEnterGrades.h"
-#include "frmMain.h"
+#include "runtime/forms/StartUp.h"
+#include "runtime/forms/WindowRegistry.h"
+#include "tests/support/TemporaryDriveA.h"
+#include "tests/support/WindowTesting.h"
+#include "windows/frmCover.h"
+#include "windows/frmEnterGrades.h"
+#include "windows/frmMain.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // keeping submitted documents (tools/start-printer.sh sets this up). Reads back exactly what the
 // program sent, and checks that printer problems are reported with nothing left in the queue.
 
-#include "PdfText.h"
-#include "StartUp.h"
-#include "TemporaryDriveA.h"
-#include "WindowRegistry.h"
-#include "WindowTesting.h"
-#include "frmMain.h"
+#include "runtime/forms/StartUp.h"
+#include "runtime/forms/WindowRegistry.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/TemporaryDriveA.h"
+#include "tests/support/WindowTesting.h"
+#include "windows/frmMain.h"
 
 #include <QProcess>
 #include <QPushButton>

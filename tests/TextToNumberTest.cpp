@@ -1,9 +1,9 @@
 // The number services under the score boxes: reading text as a number and rounding a float
 // into a 16-bit whole number.
 
-#include "TextToNumber.h"
-#include "Arithmetic.h"
-#include "RuntimeError.h"
+#include "runtime/numbers/TextToNumber.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/numbers/Arithmetic.h"
 
 #include <QTest>
 #include <cmath>

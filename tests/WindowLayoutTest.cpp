@@ -1,12 +1,12 @@
 // The three windows against their designs: sizes and places in twips (15 to a pixel), captions,
 // colours, tab order and first focus, and every caption fully visible in its control.
 
-#include "StartUp.h"
-#include "WindowRegistry.h"
-#include "WindowTesting.h"
-#include "frmCover.h"
-#include "frmEnterGrades.h"
-#include "frmMain.h"
+#include "runtime/forms/StartUp.h"
+#include "runtime/forms/WindowRegistry.h"
+#include "tests/support/WindowTesting.h"
+#include "windows/frmCover.h"
+#include "windows/frmEnterGrades.h"
+#include "windows/frmMain.h"
 
 #include <QFile>
 #include <QFontInfo>

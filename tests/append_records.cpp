@@ -1,7 +1,7 @@
 // Appends COUNT records named "PREFIX-i" with letter "A" to the grades file; used to run
 // several appending copies of the program side by side.
 
-#include "GradesFile.h"
+#include "records/GradesFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>

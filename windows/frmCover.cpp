@@ -1,7 +1,7 @@
 #include "frmCover.h"
 
-#include "WindowRegistry.h"
-#include "frmMain.h"
+#include "runtime/forms/WindowRegistry.h"
+#include "windows/frmMain.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 // The start window: the title and a photograph for four seconds, then the main menu.
 
-#include "Window.h"
+#include "runtime/forms/Window.h"
 
 class frmCover : public runtime::Window {
     Q_OBJECT

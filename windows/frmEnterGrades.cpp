@@ -1,9 +1,9 @@
 #include "frmEnterGrades.h"
 
-#include "GradesFile.h"
-#include "LetterGrade.h"
-#include "WindowRegistry.h"
-#include "frmMain.h"
+#include "grading/LetterGrade.h"
+#include "records/GradesFile.h"
+#include "runtime/forms/WindowRegistry.h"
+#include "windows/frmMain.h"
 
 namespace {
 
@@ -47,18 +47,18 @@ frmEnterGrades::frmEnterGrades() : Window(definition)
 void frmEnterGrades::cmdComputeClicked()
 {
     const QString letter =
-        grading::letterGrade({txtExam(0)->text(), txtExam(1)->text(), txtExam(2)->text()});
-    lblGrade()->setText(letter);
-    records::appendGradeRecord(records::gradesFilePath, {txtName()->text(), letter});
+        grading::letterGrade({txtExam[0]->text(), txtExam[1]->text(), txtExam[2]->text()});
+    lblGrade->setText(letter);
+    records::appendGradeRecord(records::gradesFilePath, {txtName->text(), letter});
 }
 
 void frmEnterGrades::cmdClearClicked()
 {
-    lblGrade()->clear();
-    txtName()->clear();
+    lblGrade->clear();
+    txtName->clear();
     for (int index = 0; index <= 2; ++index)
-        txtExam(index)->clear();
-    txtName()->setFocus();
+        txtExam[index]->clear();
+    txtName->setFocus();
 }
 
 void frmEnterGrades::cmdBackClicked()

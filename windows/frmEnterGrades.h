@@ -2,10 +2,11 @@
 
 // Grade entry: a name and three scores in, the letter out and into the grades file.
 
-#include "Window.h"
+#include "runtime/forms/Window.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <array>
 
 class frmEnterGrades : public runtime::Window {
     Q_OBJECT
@@ -18,7 +19,8 @@ private:
     void cmdClearClicked();
     void cmdBackClicked();
 
-    QLineEdit* txtName() const { return control<QLineEdit>("txtName"); }
-    QLineEdit* txtExam(int index) const { return control<QLineEdit>("txtExam", index); }
-    QLabel* lblGrade() const { return control<QLabel>("lblGrade"); }
+    // Looked up once the window is built; a name missing from the definition fails there.
+    QLineEdit* const txtName = control<QLineEdit>("txtName");
+    const std::array<QLineEdit*, 3> txtExam = controlArray<QLineEdit, 3>("txtExam");
+    QLabel* const lblGrade = control<QLabel>("lblGrade");
 };

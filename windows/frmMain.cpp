@@ -1,10 +1,10 @@
 #include "frmMain.h"
 
-#include "GradeReport.h"
-#include "GradesFile.h"
-#include "Printer.h"
-#include "WindowRegistry.h"
-#include "frmEnterGrades.h"
+#include "records/GradesFile.h"
+#include "report/GradeReport.h"
+#include "runtime/forms/WindowRegistry.h"
+#include "runtime/printing/Printer.h"
+#include "windows/frmEnterGrades.h"
 
 namespace {
 

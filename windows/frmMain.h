@@ -2,7 +2,7 @@
 
 // The main menu: grade entry, the printed grade report, and the program's end.
 
-#include "Window.h"
+#include "runtime/forms/Window.h"
 
 class frmMain : public runtime::Window {
     Q_OBJECT

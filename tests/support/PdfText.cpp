@@ -1,5 +1,7 @@
 #include "PdfText.h"
 
+#include "runtime/printing/PageLayout.h"
+
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -7,8 +9,24 @@
 
 namespace {
 
-constexpr double leftMargin = 20 / 25.4 * 72;
-constexpr double columnWidth = 6.0205;
+constexpr double leftMargin = runtime::page::marginMillimetres / 25.4 * 72;
+
+struct Word {
+    double left;
+    double right;
+    QString text;
+};
+
+// The width of one character cell: every plain word is exactly that many cells wide.
+double columnWidthOf(const QList<Word>& words)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
+    for (const Word& word : words) {
+        if (plain.match(word.text).hasMatch())
+            return (word.right - word.left) / double(word.text.size());
+    }
+    return 0;
+}
 
 QString unescape(QString text)
 {
@@ -18,7 +36,8 @@ QString unescape(QString text)
     return text;
 }
 
-QStringList linesOfPage(const QMap<double, QList<std::pair<double, QString>>>& rows)
+QStringList linesOfPage(const QMap<double, QList<std::pair<double, QString>>>& rows,
+                        double columnWidth)
 {
     double spacing = 0;
     double previous = -1;
@@ -56,23 +75,31 @@ QList<QStringList> pdfPages(const QString& pdfPath)
     const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
 
     static const QRegularExpression element(QString::fromLatin1(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
-    QList<QStringList> pages;
-    QMap<double, QList<std::pair<double, QString>>> rows;
-    bool inPage = false;
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<QList<Word>> words;
+    QList<QMap<double, QList<std::pair<double, QString>>>> rows;
     for (const QRegularExpressionMatch& match : element.globalMatch(html)) {
         if (match.captured(0).startsWith(u"<page")) {
-            if (inPage)
-                pages.append(linesOfPage(rows));
-            rows.clear();
-            inPage = true;
+            words.append(QList<Word>());
+            rows.append(QMap<double, QList<std::pair<double, QString>>>());
             continue;
         }
-        rows[std::round(match.captured(2).toDouble() * 10) / 10].append(
-            {match.captured(1).toDouble(), unescape(match.captured(3))});
+        if (rows.isEmpty())
+            continue;
+        const Word word{match.captured(1).toDouble(), match.captured(3).toDouble(),
+                        unescape(match.captured(5))};
+        words.last().append(word);
+        rows.last()[std::round(match.captured(2).toDouble() * 10) / 10].append(
+            {word.left, word.text});
     }
-    if (inPage)
-        pages.append(linesOfPage(rows));
+    double columnWidth = 0;
+    for (const QList<Word>& page : words) {
+        if (columnWidth == 0)
+            columnWidth = columnWidthOf(page);
+    }
+    QList<QStringList> pages;
+    for (const auto& page : rows)
+        pages.append(linesOfPage(page, columnWidth > 0 ? columnWidth : 1));
     return pages;
 }
 

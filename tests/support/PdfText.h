@@ -1,8 +1,9 @@
 #pragma once
 
 // Reads a printed document back as lines of fixed-pitch text, each word at the column where it
-// was printed: columns of 6.0205 points (10-point DejaVu Sans Mono) from the 20 mm left margin.
-// Uses pdftotext (poppler-utils) for the words and their positions.
+// was printed, counted from the page's left margin. The column width is read off the document
+// itself (a plain word's width over its length). Uses pdftotext (poppler-utils) for the words
+// and their positions.
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,15 @@
 #include "WindowTesting.h"
 
-#include "WindowRegistry.h"
+#include "runtime/forms/WindowRegistry.h"
 
 #include <QApplication>
 #include <QEvent>
 
 ErrorRecorder::ErrorRecorder()
-    : m_previous(
-          runtime::setErrorReporter([this](const QString& message) { m_messages.append(message); }))
+    : m_previous(runtime::setErrorReporter([this](QWidget* window, const QString& message) {
+          m_windows.append(window);
+          m_messages.append(message);
+      }))
 {
 }
 

@@ -2,8 +2,8 @@
 
 // Helpers for tests that drive the real windows on the offscreen platform.
 
-#include "ErrorReport.h"
-#include "Window.h"
+#include "runtime/forms/ErrorReport.h"
+#include "runtime/forms/Window.h"
 
 #include <QStringList>
 
@@ -13,9 +13,12 @@ public:
     ErrorRecorder();
     ~ErrorRecorder();
     const QStringList& messages() const { return m_messages; }
+    // The window each message was reported over.
+    const QList<QWidget*>& windows() const { return m_windows; }
 
 private:
     QStringList m_messages;
+    QList<QWidget*> m_windows;
     runtime::ErrorReporter m_previous;
 };
 

@@ -1,6 +1,6 @@
 #include "CupsLibrary.h"
 
-#include "RuntimeError.h"
+#include "runtime/RuntimeError.h"
 
 #include <QLibrary>
 #include <QString>
@@ -29,7 +29,10 @@ const CupsLibrary& cupsLibrary(const QString& document)
                  resolve(library, "cupsFreeDests", &cups.freeDests) &&
                  resolve(library, "cupsLastError", &cups.lastError) &&
                  resolve(library, "cupsLastErrorString", &cups.lastErrorString) &&
-                 resolve(library, "cupsPrintFile", &cups.printFile);
+                 resolve(library, "cupsPrintFile", &cups.printFile) &&
+                 resolve(library, "cupsCopyDestInfo", &cups.copyDestInfo) &&
+                 resolve(library, "cupsGetDestMediaDefault", &cups.getDestMediaDefault) &&
+                 resolve(library, "cupsFreeDestInfo", &cups.freeDestInfo);
     }
     if (!loaded) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: the print system (CUPS) is not "

@@ -1,15 +1,16 @@
 #include "ErrorReport.h"
 
-#include <QApplication>
+#include "runtime/Program.h"
+
 #include <QMessageBox>
 
 namespace runtime {
 
 namespace {
 
-void showMessageBox(const QString& message)
+void showMessageBox(QWidget* window, const QString& message)
 {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Vantelle"), message);
+    QMessageBox::critical(window, QString::fromLatin1(program::displayName), message);
 }
 
 ErrorReporter& currentReporter()
@@ -20,9 +21,9 @@ ErrorReporter& currentReporter()
 
 } // namespace
 
-void reportError(const QString& message)
+void reportError(QWidget* window, const QString& message)
 {
-    currentReporter()(message);
+    currentReporter()(window, message);
 }
 
 ErrorReporter setErrorReporter(ErrorReporter reporter)

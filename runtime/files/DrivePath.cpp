@@ -1,6 +1,6 @@
 #include "DrivePath.h"
 
-#include "RuntimeError.h"
+#include "runtime/RuntimeError.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -17,6 +17,9 @@ struct CupsLibrary {
     decltype(&::cupsLastError) lastError;
     decltype(&::cupsLastErrorString) lastErrorString;
     decltype(&::cupsPrintFile) printFile;
+    decltype(&::cupsCopyDestInfo) copyDestInfo;
+    decltype(&::cupsGetDestMediaDefault) getDestMediaDefault;
+    decltype(&::cupsFreeDestInfo) freeDestInfo;
 };
 
 // Raises an error naming `document` when the library cannot be loaded.

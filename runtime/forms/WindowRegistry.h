@@ -2,27 +2,28 @@
 
 // One global instance per window class, created the first time it is referred to. Showing a
 // window loads it from its definition if needed and returns at once; unloading destroys it with
-// its controls, so the next show starts from the design again.
+// its controls, so the next show starts from the design again. Closing a window by its frame
+// unloads it too. Instances are keyed on the C++ type, so every window class has its own.
 
 #include <QList>
-#include <QMetaObject>
+#include <typeindex>
 
 namespace runtime {
 
 class Window;
 
-Window* loadedWindow(const QMetaObject& form);
-void adoptWindow(Window* window);
-void unloadWindow(const QMetaObject& form);
+Window* loadedWindow(std::type_index form);
+void adoptWindow(std::type_index form, Window* window);
+void unloadWindow(std::type_index form);
 QList<Window*> loadedWindows();
 
 template <typename Form>
 Form& instance()
 {
-    if (Window* window = loadedWindow(Form::staticMetaObject))
+    if (Window* window = loadedWindow(typeid(Form)))
         return *static_cast<Form*>(window);
     auto* form = new Form;
-    adoptWindow(form);
+    adoptWindow(typeid(Form), form);
     return *form;
 }
 
@@ -35,13 +36,13 @@ void show()
 template <typename Form>
 void unload()
 {
-    unloadWindow(Form::staticMetaObject);
+    unloadWindow(typeid(Form));
 }
 
 template <typename Form>
 bool isLoaded()
 {
-    return loadedWindow(Form::staticMetaObject) != nullptr;
+    return loadedWindow(typeid(Form)) != nullptr;
 }
 
 // Unloads every loaded window.

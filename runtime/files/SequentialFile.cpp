@@ -1,7 +1,7 @@
 #include "SequentialFile.h"
 
-#include "RuntimeError.h"
-#include "SystemReason.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/files/SystemReason.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Arithmetic.h"
 
-#include "RuntimeError.h"
+#include "runtime/RuntimeError.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,8 @@
 #include "PageRenderer.h"
 
-#include "RuntimeError.h"
+#include "runtime/Program.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/printing/PageLayout.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -15,10 +17,10 @@ namespace {
 
 QFont printerFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    QFont font(QString::fromLatin1(page::fontFamily));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    font.setPointSize(10);
+    font.setPointSize(page::fontPointSize);
     return font;
 }
 
@@ -55,9 +57,10 @@ void renderPdf(const QStringList& lines, const QPageSize& pageSize, const QStrin
 {
     QPdfWriter writer(path);
     writer.setTitle(document);
-    writer.setCreator(QStringLiteral("Vantelle"));
+    writer.setCreator(QString::fromLatin1(program::displayName));
     writer.setPageSize(pageSize);
-    writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    const double margin = page::marginMillimetres;
+    writer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 
     QPainter painter;
     if (!painter.begin(&writer)) {

@@ -1,6 +1,6 @@
 #include "TextToNumber.h"
 
-#include "RuntimeError.h"
+#include "runtime/RuntimeError.h"
 
 #include <QByteArray>
 #include <cmath>

@@ -1,15 +1,17 @@
 #include "StartUp.h"
 
+#include "runtime/Program.h"
+
 #include <QStyleFactory>
 
 namespace runtime {
 
 void configureApplication()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("vantelle"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(program::commandName));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTELLE_VERSION));
     // Lets the desktop match the windows to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantelle.Vantelle"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(program::desktopFileName));
     // The windows are laid out to the pixel; one style everywhere keeps them so.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }

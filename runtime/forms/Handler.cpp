@@ -1,23 +1,24 @@
 #include "Handler.h"
 
-#include "ErrorReport.h"
-#include "RuntimeError.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/forms/ErrorReport.h"
 
 #include <QString>
 #include <new>
 
 namespace runtime {
 
-void runHandler(const std::function<void()>& handler)
+void runHandler(QWidget* window, const std::function<void()>& handler)
 {
     try {
         handler();
     } catch (const RuntimeError& error) {
-        reportError(error.message());
+        reportError(window, error.message());
     } catch (const std::bad_alloc&) {
-        reportError(QStringLiteral("Out of memory: the last action was not completed."));
+        reportError(window, QStringLiteral("Out of memory: the last action was not completed."));
     } catch (const std::exception& error) {
         reportError(
+            window,
             QStringLiteral("Unexpected error: %1").arg(QString::fromLocal8Bit(error.what())));
     }
 }

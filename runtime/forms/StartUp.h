@@ -2,8 +2,8 @@
 
 // The program's start: the application object, then the start window, then the event loop.
 
-#include "CommandLine.h"
-#include "WindowRegistry.h"
+#include "runtime/forms/CommandLine.h"
+#include "runtime/forms/WindowRegistry.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // Builds a window's widgets from its definition: fixed client size, caption, colour, font,
 // every control at its place, the tab order and the first focus.
 
-#include "WindowDefinition.h"
+#include "runtime/forms/WindowDefinition.h"
 
 #include <QHash>
 #include <QObject>

@@ -8,7 +8,7 @@
 // font; a full page starts the next one, and a line wider than the page continues on the next
 // line, indented as it began, so nothing is ever cut off.
 
-#include "PrintLines.h"
+#include "runtime/printing/PrintLines.h"
 
 #include <QString>
 

@@ -1,10 +1,12 @@
 #include "Printer.h"
 
-#include "CupsLibrary.h"
-#include "PageRenderer.h"
-#include "RuntimeError.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/printing/CupsLibrary.h"
+#include "runtime/printing/PageRenderer.h"
 
-#include <QPrinterInfo>
+#include <QFile>
+#include <QPageSize>
+#include <QSizeF>
 #include <QTemporaryDir>
 
 namespace runtime {
@@ -19,14 +21,39 @@ struct DestinationList {
     cups_dest_t* destinations = nullptr;
 };
 
-// The default printer's queue name; raises when there is none.
-QByteArray defaultPrinterName(const CupsLibrary& cups, const QString& document)
+struct DefaultPrinter {
+    QByteArray name;
+    QPageSize pageSize;
+};
+
+// The paper the printer takes by default; A4 when it does not say.
+QPageSize defaultPageSize(const CupsLibrary& cups, cups_dest_t* destination)
+{
+    QPageSize size(QPageSize::A4);
+    cups_dinfo_t* info = cups.copyDestInfo(CUPS_HTTP_DEFAULT, destination);
+    if (!info)
+        return size;
+    cups_size_t media{};
+    if (cups.getDestMediaDefault(CUPS_HTTP_DEFAULT, destination, info, 0, &media) &&
+        media.width > 0 && media.length > 0) {
+        // CUPS gives hundredths of a millimetre; a standard size is taken by its own name.
+        const QPageSize found(QSizeF(media.width / 100.0, media.length / 100.0),
+                              QPageSize::Millimeter);
+        if (found.isValid())
+            size = found;
+    }
+    cups.freeDestInfo(info);
+    return size;
+}
+
+// The default printer's queue name and paper; raises when there is none.
+DefaultPrinter defaultPrinter(const CupsLibrary& cups, const QString& document)
 {
     DestinationList list(cups);
     list.count = cups.getDests2(CUPS_HTTP_DEFAULT, &list.destinations);
-    const cups_dest_t* destination = cups.getDest(nullptr, nullptr, list.count, list.destinations);
+    cups_dest_t* destination = cups.getDest(nullptr, nullptr, list.count, list.destinations);
     if (destination)
-        return QByteArray(destination->name);
+        return {QByteArray(destination->name), defaultPageSize(cups, destination)};
 
     if (list.count == 0 && cups.lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: there is no default printer, "
@@ -35,13 +62,6 @@ QByteArray defaultPrinterName(const CupsLibrary& cups, const QString& document)
     }
     throw RuntimeError(
         QStringLiteral("Cannot print the %1: there is no default printer.").arg(document));
-}
-
-QPageSize pageSizeOf(const QByteArray& printerName)
-{
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLocal8Bit(printerName));
-    const QPageSize size = info.isNull() ? QPageSize() : info.defaultPageSize();
-    return size.isValid() ? size : QPageSize(QPageSize::A4);
 }
 
 } // namespace
@@ -65,14 +85,15 @@ int Printer::endDocument()
     }
 
     const CupsLibrary& cups = cupsLibrary(m_document);
-    const QByteArray printerName = defaultPrinterName(cups, m_document);
+    const DefaultPrinter printer = defaultPrinter(cups, m_document);
+    const QByteArray& printerName = printer.name;
     QTemporaryDir folder;
     if (!folder.isValid()) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: no temporary folder: %2.")
                                .arg(m_document, folder.errorString()));
     }
     const QString pdf = folder.filePath(QStringLiteral("document.pdf"));
-    renderPdf(lines, pageSizeOf(printerName), pdf, m_document);
+    renderPdf(lines, printer.pageSize, pdf, m_document);
 
     // CUPS copies the file into its queue before this returns; the folder may then go.
     const int job = cups.printFile(printerName.constData(), QFile::encodeName(pdf).constData(),

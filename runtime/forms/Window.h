@@ -1,0 +1,75 @@
+#pragma once
+
+// The base of every window: built from its definition, its controls found by name (and index,
+// for control arrays), and handlers connected so that an error leaving one is reported over
+// this window rather than ending the program.
+//
+// A window class looks its controls up while it is built. A name the definition does not hold
+// fails there and then, naming the window and the control, so a misspelt name can never reach
+// a handler as a null control.
+
+#include "runtime/forms/Handler.h"
+#include "runtime/forms/WindowDefinition.h"
+
+#include <QAbstractButton>
+#include <QHash>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstddef>
+
+namespace runtime {
+
+class Window : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Window(const WindowDefinition& definition);
+
+    // The control of that name and kind; raises when the definition holds none.
+    template <typename Control = QWidget>
+    Control* control(const QString& name, int index = -1) const
+    {
+        auto* found = qobject_cast<Control*>(m_controls.value({name, index}));
+        if (!found)
+            missingControl(name, index, Control::staticMetaObject.className());
+        return found;
+    }
+
+    // Items 0 … count - 1 of a control array.
+    template <typename Control, std::size_t count>
+    std::array<Control*, count> controlArray(const QString& name) const
+    {
+        std::array<Control*, count> items{};
+        for (std::size_t index = 0; index < count; ++index)
+            items[index] = control<Control>(name, int(index));
+        return items;
+    }
+
+    // The window's class name, as messages name it.
+    QString className() const;
+
+protected:
+    template <typename Form>
+    void onClick(const QString& buttonName, void (Form::*handler)())
+    {
+        auto* form = static_cast<Form*>(this);
+        connect(control<QAbstractButton>(buttonName), &QAbstractButton::clicked, this,
+                [form, handler] { runHandler(form, [&] { (form->*handler)(); }); });
+    }
+
+    template <typename Form>
+    void onTick(const QString& timerName, void (Form::*handler)())
+    {
+        auto* form = static_cast<Form*>(this);
+        connect(control<QTimer>(timerName), &QTimer::timeout, this,
+                [form, handler] { runHandler(form, [&] { (form->*handler)(); }); });
+    }
+
+private:
+    [[noreturn]] void missingControl(const QString& name, int index, const char* kind) const;
+
+    QHash<std::pair<QString, int>, QObject*> m_controls;
+};
+
+} // namespace runtime
