@@ -35,6 +35,7 @@ private slots:
     void clicksOnTheCoverDoNothing();
     void menuAndGradeEntryAlternateStartingFresh();
     void menuOpensWithFocusOnEnterGrades();
+    void reloadedMenuLooksTheSameToTheStyleCache();
     void closingTheLastWindowByItsFrameEndsTheProgram();
     void exitEndsTheProgram();
 };
@@ -103,6 +104,22 @@ void MenuAndCoverWindowTest::menuOpensWithFocusOnEnterGrades()
     menu.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&menu));
     QCOMPARE(QApplication::focusWidget(), menu.control("cmdEnterGrades"));
+}
+
+// The style caches button pictures under the palette's key: a menu that brought a palette of
+// its own each time it was loaded would add pictures that are never used again, at every visit.
+void MenuAndCoverWindowTest::reloadedMenuLooksTheSameToTheStyleCache()
+{
+    const auto paletteKeys = [] {
+        QList<qint64> keys;
+        runtime::show<frmMain>();
+        for (const char* name : {"cmdEnterGrades", "cmdReport", "cmdExit"})
+            keys.append(runtime::instance<frmMain>().control(name)->palette().cacheKey());
+        runtime::unload<frmMain>();
+        destroyUnloadedWindows();
+        return keys;
+    };
+    QCOMPARE(paletteKeys(), paletteKeys());
 }
 
 void MenuAndCoverWindowTest::closingTheLastWindowByItsFrameEndsTheProgram()

@@ -13,6 +13,7 @@ cd "$work"
 
 echo "== letter grades"; "$build/bench/LetterGradeBench"
 echo "== grades file"; "$build/bench/GradesFileBench"
+echo "== window round trips"; QT_QPA_PLATFORM=offscreen "$build/bench/WindowRoundTripBench"
 
 echo "== grade report"
 "$tools/start-printer.sh" >/dev/null 2>&1

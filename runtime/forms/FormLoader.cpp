@@ -12,11 +12,6 @@ namespace runtime {
 
 namespace {
 
-QColor colorFromBgr(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
 QRect pixelRect(const Twips& place)
 {
     return {pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height)};
@@ -70,6 +65,11 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent)
 
 } // namespace
 
+QColor colorFromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
 QFont windowFont()
 {
     // Liberation Sans at 10 pixels leaves every caption a margin inside its control; a wider
@@ -86,12 +86,10 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
     window->setWindowTitle(definition.caption);
     window->setFont(windowFont());
     window->setFixedSize(pixels(definition.clientWidth), pixels(definition.clientHeight));
-    if (definition.backColor) {
-        QPalette palette = window->palette();
-        palette.setColor(QPalette::Window, colorFromBgr(*definition.backColor));
-        window->setPalette(palette);
-        window->setAutoFillBackground(true);
-    }
+    // The back colour is painted by the window itself (Window::paintEvent), not set in its
+    // palette: a palette of its own gives every new window and each of its controls a new palette
+    // key, and the style caches its button pictures under that key, so each load would add
+    // pictures and cache keys that are never used again.
 
     QHash<std::pair<QString, int>, QObject*> controls;
     std::vector<std::pair<int, QWidget*>> focusOrder;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Builds a window's widgets from its definition: fixed client size, caption, colour, font,
-// every control at its place, the tab order and the first focus.
+// Builds a window's widgets from its definition: fixed client size, caption, font, every
+// control at its place, the tab order and the first focus.
 
 #include "runtime/forms/WindowDefinition.h"
 
@@ -13,6 +13,9 @@ namespace runtime {
 
 QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
                                                   const WindowDefinition& definition);
+
+// A colour given as 0x00BBGGRR, red in the low byte.
+QColor colorFromBgr(quint32 bgr);
 
 // The font every window uses; chosen so that all captions fit their controls.
 QFont windowFont();

@@ -3,6 +3,8 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/forms/FormLoader.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -10,7 +12,17 @@
 
 namespace runtime {
 
-Window::Window(const WindowDefinition& definition) : m_controls(loadForm(this, definition)) {}
+Window::Window(const WindowDefinition& definition) : m_controls(loadForm(this, definition))
+{
+    if (definition.backColor)
+        m_backColor = colorFromBgr(*definition.backColor);
+}
+
+void Window::paintEvent(QPaintEvent* event)
+{
+    if (m_backColor)
+        QPainter(this).fillRect(event->rect(), *m_backColor);
+}
 
 QString Window::className() const
 {

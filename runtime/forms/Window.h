@@ -12,11 +12,13 @@
 #include "runtime/forms/WindowDefinition.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace runtime {
 
@@ -66,10 +68,13 @@ protected:
                 [form, handler] { runHandler(form, [&] { (form->*handler)(); }); });
     }
 
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     [[noreturn]] void missingControl(const QString& name, int index, const char* kind) const;
 
     QHash<std::pair<QString, int>, QObject*> m_controls;
+    std::optional<QColor> m_backColor;
 };
 
 } // namespace runtime

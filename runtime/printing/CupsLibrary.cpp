@@ -31,7 +31,9 @@ const CupsLibrary& cupsLibrary(const QString& document)
                  resolve(library, "cupsLastErrorString", &cups.lastErrorString) &&
                  resolve(library, "cupsPrintFile", &cups.printFile) &&
                  resolve(library, "cupsCopyDestInfo", &cups.copyDestInfo) &&
-                 resolve(library, "cupsGetDestMediaDefault", &cups.getDestMediaDefault) &&
+                 resolve(library, "cupsFindDestDefault", &cups.findDestDefault) &&
+                 resolve(library, "cupsGetDestMediaByName", &cups.getDestMediaByName) &&
+                 resolve(library, "ippGetString", &cups.ippGetString) &&
                  resolve(library, "cupsFreeDestInfo", &cups.freeDestInfo);
     }
     if (!loaded) {

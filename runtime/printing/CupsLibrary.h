@@ -18,7 +18,9 @@ struct CupsLibrary {
     decltype(&::cupsLastErrorString) lastErrorString;
     decltype(&::cupsPrintFile) printFile;
     decltype(&::cupsCopyDestInfo) copyDestInfo;
-    decltype(&::cupsGetDestMediaDefault) getDestMediaDefault;
+    decltype(&::cupsFindDestDefault) findDestDefault;
+    decltype(&::cupsGetDestMediaByName) getDestMediaByName;
+    decltype(&::ippGetString) ippGetString;
     decltype(&::cupsFreeDestInfo) freeDestInfo;
 };
 

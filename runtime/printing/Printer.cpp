@@ -26,7 +26,8 @@ struct DefaultPrinter {
     QPageSize pageSize;
 };
 
-// The paper the printer takes by default; A4 when it does not say.
+// The paper the printer takes by default (the print service's "media-default"); A4 when it
+// does not say.
 QPageSize defaultPageSize(const CupsLibrary& cups, cups_dest_t* destination)
 {
     QPageSize size(QPageSize::A4);
@@ -34,7 +35,11 @@ QPageSize defaultPageSize(const CupsLibrary& cups, cups_dest_t* destination)
     if (!info)
         return size;
     cups_size_t media{};
-    if (cups.getDestMediaDefault(CUPS_HTTP_DEFAULT, destination, info, 0, &media) &&
+    ipp_attribute_t* mediaDefault =
+        cups.findDestDefault(CUPS_HTTP_DEFAULT, destination, info, CUPS_MEDIA);
+    const char* mediaName = mediaDefault ? cups.ippGetString(mediaDefault, 0, nullptr) : nullptr;
+    if (mediaName &&
+        cups.getDestMediaByName(CUPS_HTTP_DEFAULT, destination, info, mediaName, 0, &media) &&
         media.width > 0 && media.length > 0) {
         // CUPS gives hundredths of a millimetre; a standard size is taken by its own name.
         const QPageSize found(QSizeF(media.width / 100.0, media.length / 100.0),
