@@ -4,18 +4,23 @@ BUILD_DIR := build
 BUILD_TYPE ?= RelWithDebInfo
 # ON to build the benchmarks too (make bench does); empty leaves the build folder's choice.
 BENCHMARKS ?=
+# ON to treat compiler warnings as errors (CI does); ON to build with the sanitizers (make
+# test-sanitize does, in its own build folder). Empty leaves the build folder's choice.
+WERROR ?=
+SANITIZE ?=
+SANITIZE_BUILD_DIR := build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages: to build and run, then the extra ones the tests and screenshots use.
 RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-liberation2 fonts-dejavu-core
-TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils \
+TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client poppler-utils \
                  desktop-file-utils appstream file
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libxcb1-dev xvfb xauth openbox x11-utils
 
-.PHONY: run test bench build configure screenshots install package package-test clean \
-        packages-run packages-test packages-bench packages-package packages-package-test \
-        packages-screenshots
+.PHONY: run test test-sanitize format-check bench build configure screenshots install package \
+        package-test clean packages-run packages-test packages-bench packages-package \
+        packages-package-test packages-screenshots packages-format
 
 run: packages-run build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -27,6 +32,15 @@ run: packages-run build
 test: packages-test build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
 
+# The whole suite built with AddressSanitizer (leaks on) and UndefinedBehaviorSanitizer.
+test-sanitize:
+	$(MAKE) test BUILD_DIR=$(SANITIZE_BUILD_DIR) BUILD_TYPE=Debug SANITIZE=ON
+
+# Every source file as the formatter would leave it.
+format-check: packages-format
+	find grading records report runtime windows tests bench main.cpp \
+	     \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
+
 bench: packages-bench
 	$(MAKE) build BENCHMARKS=ON
 	tools/bench.sh $(BUILD_DIR)
@@ -34,13 +48,16 @@ bench: packages-bench
 screenshots: packages-screenshots build
 	tools/screenshots.sh $(BUILD_DIR)/vantelle screenshots
 
-# Configures once, and again whenever BUILD_TYPE or BENCHMARKS differ from the build folder's.
+# Configures once, and again whenever a setting given here differs from the build folder's.
+SETTINGS := CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE) \
+            $(if $(BENCHMARKS),VANTELLE_BENCHMARKS:BOOL=$(BENCHMARKS)) \
+            $(if $(WERROR),VANTELLE_WERROR:BOOL=$(WERROR)) \
+            $(if $(SANITIZE),VANTELLE_SANITIZE:BOOL=$(SANITIZE))
 configure:
-	@grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null && \
-	 { [ -z '$(BENCHMARKS)' ] || \
-	   grep -qx 'VANTELLE_BENCHMARKS:BOOL=$(BENCHMARKS)' $(BUILD_DIR)/CMakeCache.txt; } || \
-	 cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-	       $(if $(BENCHMARKS),-DVANTELLE_BENCHMARKS=$(BENCHMARKS))
+	@for setting in $(SETTINGS); do \
+	     grep -qx "$$setting" $(BUILD_DIR)/CMakeCache.txt 2>/dev/null || \
+	     { cmake -S . -B $(BUILD_DIR) $(addprefix -D,$(SETTINGS)) && break; exit 1; }; \
+	 done
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -56,7 +73,7 @@ package-test: packages-package-test build
 	tools/package-test.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR)
 
 packages-run:
 	@tools/install-packages.sh $(RUN_PACKAGES)
@@ -70,3 +87,5 @@ packages-package-test:
 	@tools/install-packages.sh $(RUN_PACKAGES) dpkg-dev lintian xvfb xauth openbox x11-utils xdotool
 packages-screenshots:
 	@tools/install-packages.sh $(SCREENSHOT_PACKAGES)
+packages-format:
+	@tools/install-packages.sh clang-format

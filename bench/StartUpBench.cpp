@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -30,19 +31,27 @@ struct Run {
     long peakKilobytes;
 };
 
-std::string windowName(xcb_connection_t* connection, xcb_window_t window)
+std::string textProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-                               nullptr);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+        nullptr);
     if (!reply)
         return {};
-    std::string name(static_cast<const char*>(xcb_get_property_value(reply)),
+    std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
                      size_t(xcb_get_property_value_length(reply)));
     free(reply);
-    return name;
+    return text;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return atom;
 }
 
 bool isViewable(xcb_connection_t* connection, xcb_window_t window)
@@ -54,9 +63,10 @@ bool isViewable(xcb_connection_t* connection, xcb_window_t window)
     return viewable;
 }
 
-// Looks two levels down from the root, so that windows a window manager has framed are found.
+// Searches the whole window tree, so that a window is found however a window manager has
+// framed it, by either of its title properties (the legacy one and the UTF-8 one).
 bool windowOnScreen(xcb_connection_t* connection, xcb_window_t parent, const std::string& title,
-                    int depth)
+                    xcb_atom_t utf8Name, int depth)
 {
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr);
@@ -65,18 +75,31 @@ bool windowOnScreen(xcb_connection_t* connection, xcb_window_t parent, const std
     bool found = false;
     const xcb_window_t* children = xcb_query_tree_children(tree);
     for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-        found =
-            (windowName(connection, children[i]) == title && isViewable(connection, children[i])) ||
-            (depth > 0 && windowOnScreen(connection, children[i], title, depth - 1));
+        const bool titled =
+            textProperty(connection, children[i], XCB_ATOM_WM_NAME) == title ||
+            (utf8Name != XCB_ATOM_NONE && textProperty(connection, children[i], utf8Name) == title);
+        found = (titled && isViewable(connection, children[i])) ||
+                (depth > 0 && windowOnScreen(connection, children[i], title, utf8Name, depth - 1));
     }
     free(tree);
     return found;
 }
 
-Run startAndMeasure(const char* program, const std::string& title)
+// A benchmark, not a timed test: a slow machine only makes the figures larger, so each start
+// may take up to a minute before it counts as failed.
+constexpr auto windowTimeout = std::chrono::seconds(60);
+
+// Starts the program and times its window's appearance; seconds is negative when no window
+// appeared, with the reason in `failure`.
+Run startAndMeasure(const char* program, const std::string& title, std::string& failure)
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "cannot connect to the X display %s\n", std::getenv("DISPLAY"));
+        std::exit(1);
+    }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t utf8Name = atomNamed(connection, "_NET_WM_NAME");
 
     const Clock::time_point start = Clock::now();
     pid_t child = 0;
@@ -86,21 +109,45 @@ Run startAndMeasure(const char* program, const std::string& title)
         std::exit(1);
     }
     double seconds = -1;
-    while (Clock::now() - start < std::chrono::seconds(20)) {
-        if (windowOnScreen(connection, root, title, 2)) {
+    int status = 0;
+    rusage usage{};
+    bool ended = false;
+    while (Clock::now() - start < windowTimeout) {
+        if (windowOnScreen(connection, root, title, utf8Name, 4)) {
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            break;
+        }
+        if (wait4(child, &status, WNOHANG, &usage) == child) {
+            ended = true;
+            failure = "it ended (status " + std::to_string(status) + ") before its window appeared";
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    // Let it settle (pictures decoded, first paint done) before reading its peak memory.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    kill(child, SIGTERM);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    if (seconds < 0 && !ended)
+        failure = "no window titled \"" + title + "\" appeared within a minute";
+    if (!ended) {
+        // Let it settle (pictures decoded, first paint done) before reading its peak memory.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(child, SIGTERM);
+        wait4(child, &status, 0, &usage);
+    }
     xcb_disconnect(connection);
     return {seconds, usage.ru_maxrss};
+}
+
+// Up to three starts, so that one start lost to a busy machine does not end the benchmark.
+Run measure(const char* program, const std::string& title)
+{
+    std::string failure;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const Run run = startAndMeasure(program, title, failure);
+        if (run.secondsToWindow >= 0)
+            return run;
+        std::fprintf(stderr, "%s: %s (start %d of 3)\n", program, failure.c_str(), attempt);
+    }
+    std::fprintf(stderr, "Stopping: %s showed no window in three starts.\n", program);
+    std::exit(1);
 }
 
 double medianOf(std::vector<double> values)
@@ -124,11 +171,7 @@ Comparison compare(const char* program, const std::string& title, const char* ba
         for (int which = 0; which < 2; ++which) {
             const char* path = which == 0 ? program : baseline;
             const std::string& name = which == 0 ? title : baselineTitle;
-            const Run run = startAndMeasure(path, name);
-            if (run.secondsToWindow < 0) {
-                std::fprintf(stderr, "%s: no window titled \"%s\" appeared\n", path, name.c_str());
-                std::exit(1);
-            }
+            const Run run = measure(path, name);
             times[which].push_back(run.secondsToWindow);
             memory[which].push_back(double(run.peakKilobytes));
         }

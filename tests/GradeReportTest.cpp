@@ -34,6 +34,8 @@ private slots:
     void longReportRunsOverSeveralPages();
     void nameWiderThanThePageIsNotCut();
     void combiningAccentsKeepTheirColumns();
+    void decomposedNameSetsItsGradeWhereTheComposedOneDoes_data();
+    void decomposedNameSetsItsGradeWhereTheComposedOneDoes();
     void missingGradesFilePrintsNothing();
 
 private:
@@ -153,6 +155,35 @@ void GradeReportTest::combiningAccentsKeepTheirColumns()
     QCOMPARE(lines[2].normalized(QString::NormalizationForm_C),
              row(QString::fromUtf8("José Ruiz"), "B"));
     QCOMPARE(lines[3], row("Ann", "C"));
+}
+
+void GradeReportTest::decomposedNameSetsItsGradeWhereTheComposedOneDoes_data()
+{
+    QTest::addColumn<QString>("composed");
+
+    QTest::newRow("acute accent") << QString::fromUtf8("José Ruiz");
+    QTest::newRow("two accented letters") << QString::fromUtf8("Zoë Ñúñez");
+    QTest::newRow("accent on the last letter") << QString::fromUtf8("Renée");
+}
+
+void GradeReportTest::decomposedNameSetsItsGradeWhereTheComposedOneDoes()
+{
+    // The same name typed two ways, each accent one character or a letter followed by a
+    // combining accent: a reader sees the same letters, so the grades stand one above the other,
+    // under the heading's "Grade".
+    QFETCH(QString, composed);
+    const TemporaryDriveA drive;
+    records::appendGradeRecord(records::gradesFilePath, {composed, "B"});
+    records::appendGradeRecord(records::gradesFilePath,
+                               {composed.normalized(QString::NormalizationForm_D), "C"});
+
+    QHash<QString, double> leftEdges;
+    for (const PdfWord& word : pdfWords(printToPdf(drive)))
+        leftEdges.insert(word.text, word.left);
+    QVERIFY2(leftEdges.contains("Grade") && leftEdges.contains("B") && leftEdges.contains("C"),
+             qPrintable(QStringList(leftEdges.keys()).join(u' ')));
+    QCOMPARE(qRound(leftEdges["B"] * 10), qRound(leftEdges["Grade"] * 10));
+    QCOMPARE(qRound(leftEdges["C"] * 10), qRound(leftEdges["B"] * 10));
 }
 
 void GradeReportTest::missingGradesFilePrintsNothing()

@@ -8,8 +8,14 @@
 
 #include <QProcess>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 using records::GradeRecord;
 using Records = QList<GradeRecord>;
@@ -22,6 +28,39 @@ char* toString(const GradeRecord& record)
     return qstrdup(qPrintable(QStringLiteral("{\"%1\", \"%2\"}").arg(record.name, record.letter)));
 }
 } // namespace QTest
+
+namespace {
+
+// The grades file's lock held as another copy of the program holds it, until released.
+class HeldLock {
+public:
+    HeldLock(const QString& path, int operation)
+        : m_file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC))
+    {
+        m_held = m_file >= 0 && ::flock(m_file, operation) == 0;
+    }
+    ~HeldLock()
+    {
+        if (m_file >= 0)
+            ::close(m_file);
+    }
+    bool isHeld() const { return m_held; }
+    bool write(QByteArrayView bytes)
+    {
+        return ::write(m_file, bytes.data(), size_t(bytes.size())) == bytes.size();
+    }
+    void release() { ::flock(m_file, LOCK_UN); }
+
+private:
+    int m_file;
+    bool m_held = false;
+};
+
+// Long enough for a waiting append or read to have written or read if it did not wait; well
+// short of the time after which the program gives up waiting and says the file is in use.
+constexpr std::chrono::milliseconds lockHeldFor(400);
+
+} // namespace
 
 class GradesFileTest : public QObject {
     Q_OBJECT
@@ -37,6 +76,8 @@ private slots:
     void failedAppendLeavesTheFileAsItWas();
     void shortWriteIsCutBack();
     void concurrentAppendsKeepEveryRecord();
+    void appendWaitsWhileTheFileIsLocked();
+    void readWaitsForAWriterToFinish();
 };
 
 void GradesFileTest::writesTheExactRecordBytes_data()
@@ -223,6 +264,68 @@ void GradesFileTest::concurrentAppendsKeepEveryRecord()
         const QString writer = record.name.section(u'-', 0, 0);
         QCOMPARE(record.name.section(u'-', 1).toInt(), nextExpected[writer]++);
     }
+}
+
+void GradesFileTest::appendWaitsWhileTheFileIsLocked()
+{
+    const TemporaryDriveA drive;
+    const QByteArray before("\"Ann\",\"A\"\r\n");
+    drive.writeGradesBytes(before);
+    HeldLock lock(drive.gradesFile(), LOCK_EX);
+    QVERIFY(lock.isHeld());
+
+    std::atomic<bool> finished = false;
+    QString error;
+    std::thread appender([&] {
+        try {
+            records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
+        } catch (const runtime::RuntimeError& raised) {
+            error = raised.message();
+        }
+        finished = true;
+    });
+    std::this_thread::sleep_for(lockHeldFor);
+    const QByteArray whileLocked = drive.gradesBytes();
+    const bool finishedWhileLocked = finished;
+    lock.release();
+    appender.join();
+
+    QCOMPARE(whileLocked, before);
+    QVERIFY(!finishedWhileLocked);
+    QCOMPARE(error, QString());
+    QCOMPARE(drive.gradesBytes(), before + "\"Bo\",\"B\"\r\n");
+}
+
+void GradesFileTest::readWaitsForAWriterToFinish()
+{
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes("\"Ann\",\"A\"\r\n");
+    // A writer part-way through its record, holding the lock.
+    HeldLock writer(drive.gradesFile(), LOCK_EX);
+    QVERIFY(writer.isHeld());
+    QVERIFY(writer.write("\"Bo\","));
+
+    std::atomic<bool> finished = false;
+    Records read;
+    QString error;
+    std::thread reader([&] {
+        try {
+            read = records::readGradeRecords(records::gradesFilePath);
+        } catch (const runtime::RuntimeError& raised) {
+            error = raised.message();
+        }
+        finished = true;
+    });
+    std::this_thread::sleep_for(lockHeldFor);
+    const bool finishedWhileLocked = finished;
+    const bool wroteTheRest = writer.write("\"B\"\r\n");
+    writer.release();
+    reader.join();
+
+    QVERIFY(!finishedWhileLocked);
+    QVERIFY(wroteTheRest);
+    QCOMPARE(error, QString());
+    QCOMPARE(read, (Records{{"Ann", "A"}, {"Bo", "B"}}));
 }
 
 QTEST_GUILESS_MAIN(GradesFileTest)

@@ -46,6 +46,15 @@ void LetterGradeTest::gradesScores_data()
     QTest::newRow("2.5 three times totals 6 not 8") << Scores{"2.5", "2.5", "2.5"} << "E";
     QTest::newRow("per step 269.5 becomes 270") << Scores{"90", "90", "89.5"} << "A";
     QTest::newRow("per step 268.5 becomes 268") << Scores{"90", "89", "89.5"} << "B";
+    // Halves go to the even neighbour; rounding them away from zero would give the other letter.
+    QTest::newRow("2.5 2.5 265: 2, 4, 269 is B (away: 3, 6, 271 is A)")
+        << Scores{"2.5", "2.5", "265"} << "B";
+    QTest::newRow("0.5 0.5 269: 0, 0, 269 is B (away: 1, 2, 271 is A)")
+        << Scores{"0.5", "0.5", "269"} << "B";
+    QTest::newRow("-0.5 -0.5 241: 0, 0, 241 is B (away: -1, -2, 239 is C)")
+        << Scores{"-0.5", "-0.5", "241"} << "B";
+    QTest::newRow("3.5 3.5 172: 4, 8, 180 is C (halves down: 3, 6, 178 is D)")
+        << Scores{"3.5", "3.5", "172"} << "C";
     QTest::newRow("non-numeric text adds nothing") << Scores{"abc", "90", "90"} << "C";
     QTest::newRow("trailing text after the number") << Scores{"90 points", "90", "90"} << "A";
     QTest::newRow("exponent form") << Scores{"9e1", "9E1", "90"} << "A";

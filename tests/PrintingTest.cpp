@@ -1,68 +1,38 @@
-// The grade report on the real default printer: CUPS with a PDF printer as the default,
-// keeping submitted documents (tools/start-printer.sh sets this up). Reads back exactly what the
-// program sent, and checks that printer problems are reported with nothing left in the queue.
+// The grade report on the default printer, through CUPS: a private print service of the test's
+// own (tests/support/PrivatePrintService) whose default printer keeps every document it is
+// sent. Reads back exactly what the program sent, on the paper the printer takes, and checks
+// that printer problems, made on that private service, are reported with nothing queued.
 
 #include "runtime/forms/StartUp.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrivatePrintService.h"
 #include "tests/support/TemporaryDriveA.h"
 #include "tests/support/WindowTesting.h"
 #include "windows/frmMain.h"
 
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
-#include <cups/cups.h>
 
 namespace {
 
-QByteArray defaultPrinter()
+// The page size of a PDF's first page in points, rounded, as "width x height".
+QString pageSizeOf(const QString& pdf)
 {
-    cups_dest_t* destinations = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinations);
-    const cups_dest_t* destination = cupsGetDest(nullptr, nullptr, count, destinations);
-    const QByteArray name = destination ? QByteArray(destination->name) : QByteArray();
-    cupsFreeDests(count, destinations);
-    return name;
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0)
+        return QStringLiteral("(pdfinfo could not read %1)").arg(pdf);
+    static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
+    const QRegularExpressionMatch match = size.match(QString::fromUtf8(pdfinfo.readAll()));
+    if (!match.hasMatch())
+        return QStringLiteral("(no page size in %1)").arg(pdf);
+    return QStringLiteral("%1 x %2")
+        .arg(qRound(match.captured(1).toDouble()))
+        .arg(qRound(match.captured(2).toDouble()));
 }
-
-// Every job the print service knows of, finished or not, by number and state.
-QMap<int, ipp_jstate_t> allJobs()
-{
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    QMap<int, ipp_jstate_t> states;
-    for (int i = 0; i < count; ++i)
-        states.insert(jobs[i].id, jobs[i].state);
-    cupsFreeJobs(count, jobs);
-    return states;
-}
-
-QList<int> jobsAfter(int lastJob)
-{
-    QList<int> newer;
-    for (const int job : allJobs().keys()) {
-        if (job > lastJob)
-            newer.append(job);
-    }
-    return newer;
-}
-
-int lastJob()
-{
-    const QMap<int, ipp_jstate_t> jobs = allJobs();
-    return jobs.isEmpty() ? 0 : jobs.lastKey();
-}
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-const char* const printer = "VantellePDF";
 
 } // namespace
 
@@ -76,7 +46,10 @@ private slots:
 
     void reportReachesTheDefaultPrinter();
     void printingTwiceGivesTwoIdenticalJobs();
+    void pageSizeIsThePrintersDefaultPaper_data();
+    void pageSizeIsThePrintersDefaultPaper();
     void missingGradesFileIsReportedAndNothingPrinted();
+    void noDefaultPrinterIsReported_data();
     void noDefaultPrinterIsReported();
     void stoppedPrintServiceIsReported();
     void refusedJobIsReportedWithItsReason();
@@ -86,23 +59,23 @@ private:
     {
         QTest::mouseClick(m_menu->control<QPushButton>("cmdReport"), Qt::LeftButton);
     }
-    QStringList printedLines(int job);
-    void checkNothingQueuedAndMenuStays(int before);
+    QStringList printedLines(int job) const;
+    void checkNothingQueuedAndMenuStays(const QList<int>& before) const;
 
     frmMain* m_menu = nullptr;
     std::unique_ptr<TemporaryDriveA> m_drive;
+    std::unique_ptr<PrivatePrintService> m_printService;
 };
 
 void PrintingTest::initTestCase()
 {
     runtime::configureApplication();
-    if (defaultPrinter() != printer)
-        QSKIP(
-            "The PDF printer is not the default printer here; run tools/start-printer.sh as root.");
 }
 
 void PrintingTest::init()
 {
+    m_printService = std::make_unique<PrivatePrintService>();
+    QVERIFY2(m_printService->isRunning(), qPrintable(m_printService->errorString()));
     m_drive = std::make_unique<TemporaryDriveA>();
     m_drive->writeGradesBytes("\"Doe, Pat\",\"A\"\r\n\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1"
                               "ez\",\"C\"\r\n"
@@ -115,23 +88,19 @@ void PrintingTest::cleanup()
 {
     unloadAndDestroyAllWindows();
     m_drive.reset();
-    cupsSetServer(nullptr);
-    run(QStringLiteral(START_PRINTER_SCRIPT), {});
+    m_printService.reset();
 }
 
-QStringList PrintingTest::printedLines(int job)
+QStringList PrintingTest::printedLines(int job) const
 {
-    QDeadlineTimer deadline(60000);
-    while (allJobs().value(job) != IPP_JSTATE_COMPLETED && !deadline.hasExpired())
-        QTest::qWait(100);
-    if (allJobs().value(job) != IPP_JSTATE_COMPLETED)
-        return {QStringLiteral("(job %1 did not complete)").arg(job)};
-    return pdfLines(QStringLiteral("/var/spool/cups/d%1-001").arg(job, 5, 10, QChar(u'0')));
+    if (!m_printService->waitUntilPrinted(job))
+        return {QStringLiteral("(job %1 did not print)").arg(job)};
+    return pdfLines(m_printService->documentOf(job));
 }
 
-void PrintingTest::checkNothingQueuedAndMenuStays(int before)
+void PrintingTest::checkNothingQueuedAndMenuStays(const QList<int>& before) const
 {
-    QCOMPARE(jobsAfter(before), QList<int>());
+    QCOMPARE(m_printService->jobs(), before);
     QVERIFY(runtime::isLoaded<frmMain>());
     QVERIFY(m_menu->isVisible());
 }
@@ -139,11 +108,10 @@ void PrintingTest::checkNothingQueuedAndMenuStays(int before)
 void PrintingTest::reportReachesTheDefaultPrinter()
 {
     const ErrorRecorder errors;
-    const int before = lastJob();
     clickReport();
 
     QCOMPARE(errors.messages(), QStringList());
-    const QList<int> jobs = jobsAfter(before);
+    const QList<int> jobs = m_printService->jobs();
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(printedLines(jobs.first()),
              (QStringList{"    Student        Grade", "", "    Doe, Pat       A",
@@ -154,73 +122,113 @@ void PrintingTest::reportReachesTheDefaultPrinter()
 void PrintingTest::printingTwiceGivesTwoIdenticalJobs()
 {
     const ErrorRecorder errors;
-    const int before = lastJob();
     clickReport();
     clickReport();
 
     QCOMPARE(errors.messages(), QStringList());
-    const QList<int> jobs = jobsAfter(before);
+    const QList<int> jobs = m_printService->jobs();
     QCOMPARE(jobs.size(), 2);
     const QStringList first = printedLines(jobs[0]);
     QCOMPARE(first.size(), 5);
     QCOMPARE(printedLines(jobs[1]), first);
 }
 
+void PrintingTest::pageSizeIsThePrintersDefaultPaper_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("points");
+
+    QTest::newRow("A4") << "A4"
+                        << "595 x 842";
+    QTest::newRow("US Letter") << "Letter"
+                               << "612 x 792";
+}
+
+void PrintingTest::pageSizeIsThePrintersDefaultPaper()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, points);
+
+    QCOMPARE(
+        m_printService->administer(QStringLiteral("lpadmin"),
+                                   {QStringLiteral("-p"), PrivatePrintService::printerName(),
+                                    QStringLiteral("-o"), QStringLiteral("PageSize=") + paper}),
+        QString());
+    const ErrorRecorder errors;
+    clickReport();
+
+    QCOMPARE(errors.messages(), QStringList());
+    const QList<int> jobs = m_printService->jobs();
+    QCOMPARE(jobs.size(), 1);
+    QVERIFY(m_printService->waitUntilPrinted(jobs.first()));
+    QCOMPARE(pageSizeOf(m_printService->documentOf(jobs.first())), points);
+}
+
 void PrintingTest::missingGradesFileIsReportedAndNothingPrinted()
 {
     QFile::remove(m_drive->gradesFile());
     const ErrorRecorder errors;
-    const int before = lastJob();
     clickReport();
 
     QCOMPARE(
         errors.messages(),
         QStringList{
             QStringLiteral("Cannot read %1: the file does not exist.").arg(m_drive->gradesFile())});
-    checkNothingQueuedAndMenuStays(before);
+    checkNothingQueuedAndMenuStays({});
+}
+
+void PrintingTest::noDefaultPrinterIsReported_data()
+{
+    QTest::addColumn<bool>("anotherPrinterStays");
+    QTest::newRow("the only printer removed") << false;
+    QTest::newRow("another printer, but none is the default") << true;
 }
 
 void PrintingTest::noDefaultPrinterIsReported()
 {
-    QVERIFY(run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QString::fromLatin1(printer)}));
+    QFETCH(bool, anotherPrinterStays);
+
+    if (anotherPrinterStays)
+        QCOMPARE(m_printService->addPrinter(QStringLiteral("Other")), QString());
+    QCOMPARE(m_printService->administer(QStringLiteral("lpadmin"),
+                                        {QStringLiteral("-x"), PrivatePrintService::printerName()}),
+             QString());
     const ErrorRecorder errors;
-    const int before = lastJob();
     clickReport();
 
     QCOMPARE(
         errors.messages(),
         QStringList{QStringLiteral("Cannot print the grade report: there is no default printer.")});
-    checkNothingQueuedAndMenuStays(before);
+    checkNothingQueuedAndMenuStays({});
 }
 
 void PrintingTest::stoppedPrintServiceIsReported()
 {
-    const int before = lastJob();
-    cupsSetServer("/nonexistent/cups.sock");
+    m_printService->pointAtAStoppedService();
     const ErrorRecorder errors;
     clickReport();
-    cupsSetServer(nullptr);
+    m_printService->pointAtThisService();
 
     QCOMPARE(errors.messages(), QStringList{QStringLiteral(
                                     "Cannot print the grade report: there is no default printer, "
                                     "because the print service is not running.")});
-    checkNothingQueuedAndMenuStays(before);
+    checkNothingQueuedAndMenuStays({});
 }
 
 void PrintingTest::refusedJobIsReportedWithItsReason()
 {
-    QVERIFY(run(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("out of paper"),
-                                               QString::fromLatin1(printer)}));
+    QCOMPARE(m_printService->administer(QStringLiteral("cupsreject"),
+                                        {QStringLiteral("-r"), QStringLiteral("out of paper"),
+                                         PrivatePrintService::printerName()}),
+             QString());
     const ErrorRecorder errors;
-    const int before = lastJob();
     clickReport();
 
-    QCOMPARE(errors.messages().size(), 1);
-    QCOMPARE(
-        errors.messages().first(),
-        QStringLiteral("Cannot print the grade report: the printer VantellePDF refused the job: "
-                       "Destination \"VantellePDF\" is not accepting jobs."));
-    checkNothingQueuedAndMenuStays(before);
+    QCOMPARE(errors.messages(),
+             QStringList{QStringLiteral(
+                 "Cannot print the grade report: the printer VantelleTest refused the job: "
+                 "Destination \"VantelleTest\" is not accepting jobs.")});
+    checkNothingQueuedAndMenuStays({});
 }
 
 QTEST_MAIN(PrintingTest)

@@ -1,29 +1,42 @@
 #!/bin/bash
-# Runs every benchmark and prints its figures. The report one prints to the PDF printer with
-# the queue held (run as root); the start-up one needs a real X server with a window manager,
-# so it gets its own Xvfb and openbox.
+# Runs every benchmark and prints its figures; works as any user. The report one prints to the
+# private print service (tools/print-service.sh) with its printer disabled, so jobs wait in that
+# service's own queue and nothing is printed; the machine's printers are never used. The
+# start-up one needs a real X server with a window manager, so it gets its own Xvfb and openbox.
+# Should a step fail, says which one and why it stopped.
 # Usage: tools/bench.sh BUILD_FOLDER
 set -euo pipefail
 build=$(realpath "$1")
 tools=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
+step="setting up"
 source "$tools/x-session.sh"
-trap 'stop_x_session; rm -rf "$work"' EXIT
+cleanup() {
+    stop_x_session
+    [ -z "${VANTELLE_PRINT_SERVICE:-}" ] || "$tools/print-service.sh" stop "$VANTELLE_PRINT_SERVICE"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "make bench stopped: $step failed (exit status $?); the messages above say why." >&2' ERR
 cd "$work"
 
+step="the letter-grade benchmark"
 echo "== letter grades"; "$build/bench/LetterGradeBench"
+step="the grades-file benchmark"
 echo "== grades file"; "$build/bench/GradesFileBench"
+step="the window round-trip benchmark"
 echo "== window round trips"; QT_QPA_PLATFORM=offscreen "$build/bench/WindowRoundTripBench"
 
 echo "== grade report"
-"$tools/start-printer.sh" >/dev/null 2>&1
-cupsdisable VantellePDF   # jobs wait in the queue; nothing is printed
-QT_QPA_PLATFORM=offscreen "$build/bench/ReportBench" || status=$?
-cancel -a VantellePDF
-cupsenable VantellePDF
-[ "${status:-0}" -eq 0 ]
+step="starting the private print service"
+eval "$(VANTELLE_PRINT_SERVICE_OWNER=$$ "$tools/print-service.sh" start)"
+PATH=/usr/sbin:$PATH cupsdisable VantelleTest
+step="the grade-report benchmark"
+QT_QPA_PLATFORM=offscreen "$build/bench/ReportBench"
 
-start_x_session
 echo "== start-up"
+step="starting Xvfb and openbox"
+start_x_session
+step="the start-up benchmark"
 VANTELLE_DRIVE_A=$work "$build/bench/StartUpBench" "$build/vantelle" "Quenmoor Course Vantelle" \
     "$build/bench/EmptyWindow" "Empty Qt Window"

@@ -11,17 +11,11 @@ namespace {
 
 constexpr double leftMargin = runtime::page::marginMillimetres / 25.4 * 72;
 
-struct Word {
-    double left;
-    double right;
-    QString text;
-};
-
 // The width of one character cell: every plain word is exactly that many cells wide.
-double columnWidthOf(const QList<Word>& words)
+double columnWidthOf(const QList<PdfWord>& words)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
-    for (const Word& word : words) {
+    for (const PdfWord& word : words) {
         if (plain.match(word.text).hasMatch())
             return (word.right - word.left) / double(word.text.size());
     }
@@ -65,7 +59,7 @@ QStringList linesOfPage(const QMap<double, QList<std::pair<double, QString>>>& r
 
 } // namespace
 
-QList<QStringList> pdfPages(const QString& pdfPath)
+QList<PdfWord> pdfWords(const QString& pdfPath)
 {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
@@ -76,27 +70,29 @@ QList<QStringList> pdfPages(const QString& pdfPath)
 
     static const QRegularExpression element(QString::fromLatin1(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<QList<Word>> words;
-    QList<QMap<double, QList<std::pair<double, QString>>>> rows;
+    QList<PdfWord> words;
+    int page = -1;
     for (const QRegularExpressionMatch& match : element.globalMatch(html)) {
         if (match.captured(0).startsWith(u"<page")) {
-            words.append(QList<Word>());
-            rows.append(QMap<double, QList<std::pair<double, QString>>>());
+            ++page;
             continue;
         }
-        if (rows.isEmpty())
+        if (page < 0)
             continue;
-        const Word word{match.captured(1).toDouble(), match.captured(3).toDouble(),
-                        unescape(match.captured(5))};
-        words.last().append(word);
-        rows.last()[std::round(match.captured(2).toDouble() * 10) / 10].append(
-            {word.left, word.text});
+        words.append({page, match.captured(1).toDouble(), match.captured(3).toDouble(),
+                      match.captured(2).toDouble(), unescape(match.captured(5))});
     }
-    double columnWidth = 0;
-    for (const QList<Word>& page : words) {
-        if (columnWidth == 0)
-            columnWidth = columnWidthOf(page);
-    }
+    return words;
+}
+
+QList<QStringList> pdfPages(const QString& pdfPath)
+{
+    const QList<PdfWord> words = pdfWords(pdfPath);
+    const int pageCount = words.isEmpty() ? 0 : words.last().page + 1;
+    QList<QMap<double, QList<std::pair<double, QString>>>> rows(pageCount);
+    for (const PdfWord& word : words)
+        rows[word.page][std::round(word.top * 10) / 10].append({word.left, word.text});
+    const double columnWidth = columnWidthOf(words);
     QList<QStringList> pages;
     for (const auto& page : rows)
         pages.append(linesOfPage(page, columnWidth > 0 ? columnWidth : 1));

@@ -9,6 +9,19 @@
 #include <QString>
 #include <QStringList>
 
+// A printed word and where it stands: its page (from 0) and its box's edges, in points from the
+// page's top-left corner.
+struct PdfWord {
+    int page;
+    double left;
+    double right;
+    double top;
+    QString text;
+};
+
+// Every word of the document, page by page, in the order pdftotext reads them.
+QList<PdfWord> pdfWords(const QString& pdfPath);
+
 // One list of lines per page; an empty line between two printed lines stays in place.
 QList<QStringList> pdfPages(const QString& pdfPath);
 

@@ -1,0 +1,150 @@
+#include "PrivatePrintService.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <cups/cups.h>
+
+namespace {
+
+const char* const environmentNames[] = {"VANTELLE_PRINT_SERVICE", "CUPS_SERVER", "CUPS_SERVERROOT"};
+
+// The CUPS administration tools are in /usr/sbin, which a normal user's PATH may leave out.
+QString toolPath(const QString& tool)
+{
+    const QString inSystemFolders = QStandardPaths::findExecutable(
+        tool, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    return inSystemFolders.isEmpty() ? QStandardPaths::findExecutable(tool) : inSystemFolders;
+}
+
+QString commandLine(const QString& program, const QStringList& arguments)
+{
+    return (QStringList{program} + arguments).join(u' ');
+}
+
+QMap<int, ipp_jstate_t> jobStates()
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    QMap<int, ipp_jstate_t> states;
+    for (int i = 0; i < count; ++i)
+        states.insert(jobs[i].id, jobs[i].state);
+    cupsFreeJobs(count, jobs);
+    return states;
+}
+
+} // namespace
+
+PrivatePrintService::PrivatePrintService()
+{
+    for (const char* name : environmentNames) {
+        m_previousEnvironment.append(
+            {name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+    }
+
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Should this test be killed half-way, the scheduler goes with it.
+    environment.insert(QStringLiteral("VANTELLE_PRINT_SERVICE_OWNER"),
+                       QString::number(QCoreApplication::applicationPid()));
+    script.setProcessEnvironment(environment);
+    script.start(QStringLiteral(PRINT_SERVICE_SCRIPT), {QStringLiteral("start")});
+    if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0) {
+        script.kill();
+        script.waitForFinished();
+        const QString reason = QString::fromLocal8Bit(script.readAllStandardError()).trimmed();
+        m_error = QStringLiteral("The private print service (%1) did not start: %2")
+                      .arg(QStringLiteral(PRINT_SERVICE_SCRIPT),
+                           reason.isEmpty() ? script.errorString() : reason);
+        return;
+    }
+    // Lines of the form "export NAME=VALUE"; the values are plain paths.
+    for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (!line.startsWith("export ") || equals < 0)
+            continue;
+        qputenv(line.mid(7, equals - 7).constData(), line.mid(equals + 1));
+    }
+    m_folder = qEnvironmentVariable("VANTELLE_PRINT_SERVICE");
+    if (m_folder.isEmpty())
+        m_error = QStringLiteral("The private print service did not say where it runs.");
+    pointAtThisService();
+}
+
+PrivatePrintService::~PrivatePrintService()
+{
+    if (isRunning()) {
+        QProcess script;
+        script.start(QStringLiteral(PRINT_SERVICE_SCRIPT), {QStringLiteral("stop"), m_folder});
+        script.waitForFinished(30000);
+    }
+    for (const auto& [name, value] : m_previousEnvironment) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
+    cupsSetServer(nullptr);
+}
+
+QString PrivatePrintService::administer(const QString& tool, const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const QString program = toolPath(tool);
+    if (program.isEmpty())
+        return QStringLiteral("%1 is not installed (Debian package cups-client)").arg(tool);
+    process.start(program, arguments);
+    if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0)
+        return {};
+    return QStringLiteral("%1 failed: %2")
+        .arg(commandLine(tool, arguments), QString::fromLocal8Bit(process.readAll()).trimmed());
+}
+
+QString PrivatePrintService::addPrinter(const QString& name) const
+{
+    return administer(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                       QStringLiteral("file://%1/out/%2").arg(m_folder, name), QStringLiteral("-P"),
+                       m_folder + QStringLiteral("/vantelle.ppd")});
+}
+
+void PrivatePrintService::pointAtAStoppedService() const
+{
+    qputenv("CUPS_SERVER", QFile::encodeName(m_folder + QStringLiteral("/nothing-here.sock")));
+    cupsSetServer(nullptr);
+}
+
+void PrivatePrintService::pointAtThisService() const
+{
+    qputenv("CUPS_SERVER", QFile::encodeName(m_folder + QStringLiteral("/sock")));
+    // libcups keeps the server it first read; make it read CUPS_SERVER again.
+    cupsSetServer(nullptr);
+}
+
+QList<int> PrivatePrintService::jobs() const
+{
+    return jobStates().keys();
+}
+
+bool PrivatePrintService::waitUntilPrinted(int job) const
+{
+    const QDeadlineTimer deadline(60000);
+    while (jobStates().value(job) != IPP_JSTATE_COMPLETED) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString PrivatePrintService::documentOf(int job) const
+{
+    return QStringLiteral("%1/spool/d%2-001").arg(m_folder).arg(job, 5, 10, QChar(u'0'));
+}
