@@ -31,7 +31,7 @@ fail() { say "$*"; exit 1; }
 
 check_tools() {
     local missing="" tool
-    command -v cupsd >/dev/null 2>&1 || missing="cups"
+    command -v cupsd >/dev/null 2>&1 || missing=" cups"
     for tool in lpadmin lpstat cupsenable cupsaccept; do
         command -v "$tool" >/dev/null 2>&1 || { missing="$missing cups-client"; break; }
     done
