@@ -1,7 +1,7 @@
 // The grade report with many records: the time until the job is handed to the default printer,
 // next to CUPS's own text-to-PDF filter on the same listing, and how the time grows with the
-// number of records. tools/bench.sh holds the printer (jobs queue, nothing prints) while this
-// runs and cancels the jobs afterwards.
+// number of records. tools/bench.sh runs it on the private print service with its printer
+// disabled (jobs queue, nothing prints), and removes that service with its queue afterwards.
 
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
@@ -76,6 +76,12 @@ double cupsfilterSeconds(const QTemporaryDir& drive, int records)
 
 int main(int argc, char* argv[])
 {
+    // Hundreds of thousands of lines must never reach a real printer.
+    if (qEnvironmentVariableIsEmpty("VANTELLE_PRINT_SERVICE")) {
+        std::fprintf(stderr, "The report benchmark prints only to the private print service; run "
+                             "it through tools/bench.sh (make bench), which starts one.\n");
+        return 1;
+    }
     QGuiApplication application(argc, argv);
     QTemporaryDir drive(QDir::currentPath() + QStringLiteral("/report-bench-XXXXXX"));
     qputenv("VANTELLE_DRIVE_A", QFile::encodeName(drive.path()));

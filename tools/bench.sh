@@ -29,7 +29,10 @@ echo "== window round trips"; QT_QPA_PLATFORM=offscreen "$build/bench/WindowRoun
 
 echo "== grade report"
 step="starting the private print service"
-eval "$(VANTELLE_PRINT_SERVICE_OWNER=$$ "$tools/print-service.sh" start)"
+# Taken apart from the eval, so that a service that does not start stops the benchmark here
+# rather than letting the report go to the machine's own default printer.
+service=$(VANTELLE_PRINT_SERVICE_OWNER=$$ "$tools/print-service.sh" start)
+eval "$service"
 PATH=/usr/sbin:$PATH cupsdisable VantelleTest
 step="the grade-report benchmark"
 QT_QPA_PLATFORM=offscreen "$build/bench/ReportBench"
