@@ -35,7 +35,10 @@ service=$(VANTELLE_PRINT_SERVICE_OWNER=$$ "$tools/print-service.sh" start)
 eval "$service"
 PATH=/usr/sbin:$PATH cupsdisable VantelleTest
 step="the grade-report benchmark"
-QT_QPA_PLATFORM=offscreen "$build/bench/ReportBench"
+# The user's own default printer (LPDEST, PRINTER, ~/.cups/lpoptions) must not stand in for
+# the private one.
+env -u LPDEST -u PRINTER HOME="$VANTELLE_PRINT_SERVICE" QT_QPA_PLATFORM=offscreen \
+    "$build/bench/ReportBench"
 
 echo "== start-up"
 step="starting Xvfb and openbox"

@@ -10,7 +10,8 @@
 
 namespace {
 
-const char* const environmentNames[] = {"VANTELLE_PRINT_SERVICE", "CUPS_SERVER", "CUPS_SERVERROOT"};
+const char* const environmentNames[] = {
+    "VANTELLE_PRINT_SERVICE", "CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"};
 
 // The CUPS administration tools are in /usr/sbin, which a normal user's PATH may leave out.
 QString toolPath(const QString& tool)
@@ -72,6 +73,12 @@ PrivatePrintService::PrivatePrintService()
     m_folder = qEnvironmentVariable("VANTELLE_PRINT_SERVICE");
     if (m_folder.isEmpty())
         m_error = QStringLiteral("The private print service did not say where it runs.");
+    // The user's own default printer (LPDEST, PRINTER, ~/.cups/lpoptions) would stand in for
+    // this service's. libcups reads HOME once, when a thread first uses it, and this is the
+    // first use in a test; the folder named then has no lpoptions, even once it is gone.
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    qputenv("HOME", QFile::encodeName(m_folder));
     pointAtThisService();
 }
 
