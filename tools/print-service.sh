@@ -37,7 +37,9 @@ check_tools() {
     done
     [ -x /usr/lib/cups/filter/gziptoany ] || missing="$missing cups-core-drivers"
     if [ -n "$missing" ]; then
-        say "cannot start: CUPS is not installed here; install the Debian package(s)$missing" \
+        local packages="package"
+        [ "$(echo $missing | wc -w)" -eq 1 ] || packages="packages"
+        say "cannot start: CUPS is not installed here; install the Debian $packages$missing" \
             "(sudo apt-get install$missing)."
         exit 2
     fi
