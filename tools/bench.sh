@@ -44,5 +44,7 @@ echo "== start-up"
 step="starting Xvfb and openbox"
 start_x_session
 step="the start-up benchmark"
+# Qt wants a private runtime folder; without one it warns at every start.
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 VANTELLE_DRIVE_A=$work "$build/bench/StartUpBench" "$build/vantelle" "Quenmoor Course Vantelle" \
     "$build/bench/EmptyWindow" "Empty Qt Window"
