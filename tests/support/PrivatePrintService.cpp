@@ -71,8 +71,10 @@ PrivatePrintService::PrivatePrintService()
         qputenv(line.mid(7, equals - 7).constData(), line.mid(equals + 1));
     }
     m_folder = qEnvironmentVariable("VANTELLE_PRINT_SERVICE");
-    if (m_folder.isEmpty())
+    if (m_folder.isEmpty()) {
         m_error = QStringLiteral("The private print service did not say where it runs.");
+        return;
+    }
     // The user's own default printer (LPDEST, PRINTER, ~/.cups/lpoptions) would stand in for
     // this service's. libcups reads HOME once, when a thread first uses it, and this is the
     // first use in a test; the folder named then has no lpoptions, even once it is gone.
