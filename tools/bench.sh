@@ -19,6 +19,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'echo "make bench stopped: $step failed (exit status $?); the messages above say why." >&2' ERR
 cd "$work"
+# Qt wants a private runtime folder; without one it warns at every start.
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 
 step="the letter-grade benchmark"
 echo "== letter grades"; "$build/bench/LetterGradeBench"
@@ -44,7 +46,5 @@ echo "== start-up"
 step="starting Xvfb and openbox"
 start_x_session
 step="the start-up benchmark"
-# Qt wants a private runtime folder; without one it warns at every start.
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 VANTELLE_DRIVE_A=$work "$build/bench/StartUpBench" "$build/vantelle" "Quenmoor Course Vantelle" \
     "$build/bench/EmptyWindow" "Empty Qt Window"
