@@ -34,6 +34,7 @@ private slots:
     void longReportRunsOverSeveralPages();
     void nameWiderThanThePageIsNotCut();
     void combiningAccentsKeepTheirColumns();
+    void lineCutShortPrintsOnItsOwnLine();
     void missingGradesFilePrintsNothing();
 
 private:
@@ -153,6 +154,15 @@ void GradeReportTest::combiningAccentsKeepTheirColumns()
     QCOMPARE(lines[2].normalized(QString::NormalizationForm_C),
              row(QString::fromUtf8("José Ruiz"), "B"));
     QCOMPARE(lines[3], row("Ann", "C"));
+}
+
+void GradeReportTest::lineCutShortPrintsOnItsOwnLine()
+{
+    // A hand-edited `"Alice","` keeps to its own line; the records after it print whole.
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes("\"Alice\",\"\r\n\"Bob\",\"B\"\r\n\"Carol\",\"C\"\r\n");
+    QCOMPARE(pdfLines(printToPdf(drive)),
+             (QStringList{heading, "", "    \"Alice\",\"", row("Bob", "B"), row("Carol", "C")}));
 }
 
 void GradeReportTest::missingGradesFilePrintsNothing()
