@@ -13,6 +13,7 @@ cd "$work"
 
 echo "== letter grades"; "$build/bench/LetterGradeBench"
 echo "== grades file"; "$build/bench/GradesFileBench"
+echo "== grades file of 100 MB"; "$build/bench/LargeFileBench" 100
 
 echo "== grade report"
 "$tools/start-printer.sh" >/dev/null 2>&1

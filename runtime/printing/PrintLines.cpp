@@ -2,6 +2,7 @@
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <utility>
 
 namespace runtime {
 
@@ -49,6 +50,11 @@ QStringList PrintLines::lines() const
     if (m_open)
         all.append(m_current);
     return all;
+}
+
+QStringList PrintLines::takeEndedLines()
+{
+    return std::exchange(m_lines, {});
 }
 
 } // namespace runtime

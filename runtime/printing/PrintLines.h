@@ -21,6 +21,10 @@ public:
     // The finished lines; a line still open counts as ended.
     QStringList lines() const;
 
+    // Hands over the lines ended so far and forgets them; a line still open stays open. The
+    // printer takes them as they come, so the text of a long document is never held whole.
+    QStringList takeEndedLines();
+
 private:
     QStringList m_lines;
     QString m_current;
