@@ -55,6 +55,14 @@ void GradeReportTest::itemsGoToTheirColumns_data()
     QTest::newRow("combining accent takes no column of its own")
         << QString::fromUtf8("Jose\xcc\x81")
         << QStringList{QString::fromUtf8("    Jose\xcc\x81") + QString(11, u' ') + "A"};
+    // Found by the layout fuzzer: counted apart from the blank before it, a leading mark made
+    // the grade land one column left of its own.
+    QTest::newRow("name starting with a combining mark")
+        << QString::fromUtf8("\xd8\x99x")
+        << QStringList{QString::fromUtf8("    \xd8\x99x") + QString(14, u' ') + "A"};
+    QTest::newRow("name ending in a prefix mark")
+        << QString::fromUtf8("x\xd8\x80")
+        << QStringList{QString::fromUtf8("    x\xd8\x80") + QString(14, u' ') + "A"};
     QTest::newRow("name past the grade column moves the grade down")
         << "Bartholomew Fitzgerald-Smythe"
         << QStringList{"    Bartholomew Fitzgerald-Smythe", QString(19, u' ') + "A"};
