@@ -2,6 +2,12 @@
 
 // Takes a file's lock (flock), waiting a few seconds at most: another program that holds the
 // lock for longer is reported instead of freezing this one. It never waits without limit.
+//
+// The wait is the system's own blocking wait, so that writers queued behind each other take
+// the lock in turn as it is let go (polling would let one busy writer keep it while the others
+// starve). A timer of the waiting thread interrupts the wait every 50 ms to look at the clock;
+// it signals with SIGRTMIN, whose handler does nothing and is installed on the first wait,
+// unless the program has set one of its own (then the wait polls instead).
 
 namespace runtime {
 
