@@ -372,8 +372,10 @@ void GradesFileTest::readerSeesTheFileAsItWasWhenOpened()
 void GradesFileTest::concurrentAppendsKeepEveryRecord()
 {
     const TemporaryDriveA drive;
-    const int writers = 4;
-    const int perWriter = 200;
+    // Enough writers and appends that a lock wait that lets one busy writer keep the lock (and
+    // the others give up) shows.
+    const int writers = 8;
+    const int perWriter = 1000;
     QList<QProcess*> processes;
     for (int w = 0; w < writers; ++w) {
         auto* process = new QProcess(this);

@@ -35,14 +35,14 @@ mode_t typeAt(const QString& path)
 
 // The reason behind "does not exist": the path is a link to nothing, its folder is missing, or
 // the file itself is missing.
-QString missingReason(const QString& path, bool writing)
+QString missingReason(const QString& path)
 {
     if (S_ISLNK(typeAt(path))) {
         return QStringLiteral("it is a link to %1, which does not exist")
             .arg(shown(QFileInfo(path).symLinkTarget()));
     }
     const QString folder = QFileInfo(path).absolutePath();
-    if (writing || !QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir())
         return QStringLiteral("the folder %1 does not exist").arg(shown(folder));
     return QStringLiteral("the file does not exist");
 }
@@ -51,7 +51,7 @@ QString missingReason(const QString& path, bool writing)
 {
     QString reason;
     if (errorNumber == ENOENT) {
-        reason = missingReason(path, writing);
+        reason = missingReason(path);
     } else if (errorNumber == ENXIO || errorNumber == EISDIR) {
         // Opening a pipe with no reader, a socket or a folder: say what is there.
         struct stat info {};
