@@ -58,22 +58,21 @@ int printAll(const QString& pdf)
     return 0;
 }
 
-// Runs this program again with `arguments`; prints its time and peak resident memory.
+// Runs this program again with `arguments`; prints what it said, its time and the peak
+// resident memory of the children so far.
 void measure(const char* what, const QStringList& arguments)
 {
     QElapsedTimer timer;
     timer.start();
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    std::printf("%s: ", what);
-    std::fflush(stdout);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    std::printf(" in %.1f s; peak memory of all children so far %.0f MB (goal < 300 MB)%s\n",
-                timer.nsecsElapsed() / 1e9, usage.ru_maxrss / 1024.0,
-                child.exitCode() == 0 ? "" : "; FAILED");
+    std::printf("%s: %s in %.1f s; peak memory %.0f MB (goal < 300 MB)%s\n", what,
+                child.readAllStandardOutput().constData(), timer.nsecsElapsed() / 1e9,
+                usage.ru_maxrss / 1024.0, child.exitCode() == 0 ? "" : "; FAILED");
 }
 
 } // namespace
@@ -94,6 +93,8 @@ int main(int argc, char* argv[])
     QTemporaryDir drive(QDir::currentPath() + "/bench-drive-XXXXXX");
     qputenv("VANTELLE_DRIVE_A", QFile::encodeName(drive.path()));
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(drive.path()));
     writeGradesFile(drive.filePath("grades.dat"), megabytes);
     std::printf("grades file of %lld MB\n", static_cast<long long>(megabytes));
     // Reading first: RUSAGE_CHILDREN keeps the largest peak, and printing needs more.
