@@ -17,10 +17,13 @@ TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client poppler-utils \
                  desktop-file-utils appstream file
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libxcb1-dev xvfb xauth openbox x11-utils
+FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
+# Seconds each fuzz harness runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-sanitize format-check bench build configure screenshots install package \
-        package-test clean packages-run packages-test packages-bench packages-package \
-        packages-package-test packages-screenshots packages-format
+.PHONY: run test test-sanitize format-check bench fuzz faults build configure screenshots install \
+        package package-test clean packages-run packages-test packages-bench packages-fuzz \
+        packages-package packages-package-test packages-screenshots packages-format
 
 run: packages-run build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -44,6 +47,15 @@ format-check: packages-format
 bench: packages-bench
 	$(MAKE) build BENCHMARKS=ON
 	tools/bench.sh $(BUILD_DIR)
+
+# libFuzzer harnesses, built with clang in build-fuzz/: replays the seed corpora, then runs each
+# harness FUZZ_SECONDS.
+fuzz: packages-fuzz
+	tools/fuzz.sh $(FUZZ_SECONDS)
+
+# Kills, full disks, odd files and held locks against the grades file, measured.
+faults: packages-test build
+	tools/fault-injection.sh $(BUILD_DIR)
 
 screenshots: packages-screenshots build
 	tools/screenshots.sh $(BUILD_DIR)/vantelle screenshots
@@ -73,7 +85,7 @@ package-test: packages-package-test build
 	tools/package-test.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) build-fuzz
 
 packages-run:
 	@tools/install-packages.sh $(RUN_PACKAGES)
@@ -81,6 +93,8 @@ packages-test:
 	@tools/install-packages.sh $(TEST_PACKAGES)
 packages-bench:
 	@tools/install-packages.sh $(BENCH_PACKAGES)
+packages-fuzz:
+	@tools/install-packages.sh $(FUZZ_PACKAGES)
 packages-package:
 	@tools/install-packages.sh $(RUN_PACKAGES) dpkg-dev
 packages-package-test:

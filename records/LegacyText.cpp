@@ -1,7 +1,5 @@
 #include "LegacyText.h"
 
-#include <QStringDecoder>
-
 namespace records {
 
 namespace {
@@ -32,11 +30,12 @@ QString decodeWindows1252(QByteArrayView bytes)
 
 QString decodeLine(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return decodeWindows1252(bytes);
-    return text;
+    // A byte-order mark that an editor put before a line is not part of it.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
+    return decodeWindows1252(bytes);
 }
 
 } // namespace records

@@ -1,5 +1,7 @@
 #include "RecordFormat.h"
 
+#include "records/LegacyText.h"
+
 namespace records {
 
 QByteArray encodeRecord(const GradeRecord& record)
@@ -21,13 +23,21 @@ GradeRecord decodeRecord(QStringView line)
 {
     static constexpr QStringView separator = u"\",\"";
     const bool quoted = line.size() >= 5 && line.front() == u'"' && line.back() == u'"';
-    const qsizetype split = quoted ? line.lastIndexOf(separator) : -1;
+    // The separator must end before the closing quote: in `"Alice","` the last `","` is the
+    // line's own end, so that line is not a record.
+    const qsizetype lastPossible = line.size() - 1 - separator.size();
+    const qsizetype split = quoted ? line.lastIndexOf(separator, lastPossible) : -1;
     if (split < 1)
         return {line.toString(), QString()};
 
     const qsizetype letterStart = split + separator.size();
     return {line.sliced(1, split - 1).toString(),
             line.sliced(letterStart, line.size() - 1 - letterStart).toString()};
+}
+
+GradeRecord parseRecordLine(QByteArrayView line)
+{
+    return decodeRecord(decodeLine(line));
 }
 
 } // namespace records

@@ -4,17 +4,25 @@
 //
 // The writer stores the name between the quotes unchanged, except that a CR or LF in it (a
 // pasted line break) becomes a space, since it would end the line. So a name may hold quotes and
-// commas; the reader therefore splits at the last "," of the line. A line that is not a record
-// is never dropped: it reads as a record whose name is the whole line and whose letter is empty.
+// commas; the reader therefore splits at the last "," of the line that leaves the closing quote
+// after it. A line is a record only when it has that shape: a quote, the name, ",", the
+// letter, a closing quote. Any other line is never dropped: it reads as a record whose name is
+// the whole line and whose letter is empty. So a line cut short, such as `"Alice","` (its
+// letter and closing quote lost), is kept whole as the name `"Alice","`, and it never reaches
+// into the lines after it.
 
 #include "records/GradeRecord.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 namespace records {
 
 QByteArray encodeRecord(const GradeRecord& record);
 GradeRecord decodeRecord(QStringView line);
+
+// One line's bytes, without its line end, decoded (see LegacyText.h) and split as above.
+GradeRecord parseRecordLine(QByteArrayView line);
 
 } // namespace records

@@ -1,20 +1,20 @@
 #include "GradeReport.h"
 
-#include "records/GradesFile.h"
+#include "records/GradesReader.h"
 
 namespace report {
 
 void printGradeReport(const QString& gradesFile, runtime::Printer& printer)
 {
-    const QList<records::GradeRecord> grades = records::readGradeRecords(gradesFile);
+    records::GradesReader grades(gradesFile);
 
     printer.print(5, QStringLiteral("Student"));
     printer.print(20, QStringLiteral("Grade"));
     printer.endLine();
     printer.endLine();
-    for (const records::GradeRecord& grade : grades) {
-        printer.print(5, grade.name);
-        printer.print(20, grade.letter);
+    while (const auto grade = grades.next()) {
+        printer.print(5, grade->name);
+        printer.print(20, grade->letter);
         printer.endLine();
     }
     printer.endDocument();

@@ -9,7 +9,8 @@
 
 namespace report {
 
-// Reads the grades file first: when that fails, nothing is printed.
+// Opens the grades file first: when that fails, nothing is printed. Records are read and
+// printed one at a time, so memory does not grow with the file.
 void printGradeReport(const QString& gradesFile, runtime::Printer& printer);
 
 } // namespace report

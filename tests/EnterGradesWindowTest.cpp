@@ -1,6 +1,7 @@
 // Grade entry driven by typed keys and clicks: computing, storing, clearing, and errors that
 // are reported while the window stays open.
 
+#include "records/GradesFile.h"
 #include "runtime/forms/StartUp.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 class EnterGradesWindowTest : public QObject {
     Q_OBJECT
@@ -27,6 +30,9 @@ private slots:
     void clearEmptiesEverythingAndFocusesTheName();
     void overflowIsReportedAndNothingIsStored();
     void missingDriveIsReportedAfterTheLetterIsShown();
+    void appendsAfterALastLineWithoutALineEnd();
+    void unusableGradesFileIsReportedWithinSeconds_data();
+    void unusableGradesFileIsReportedWithinSeconds();
 
 private:
     frmEnterGrades* m_window = nullptr;
@@ -156,6 +162,49 @@ void EnterGradesWindowTest::missingDriveIsReportedAfterTheLetterIsShown()
         errors.messages(),
         QStringList{QStringLiteral("Cannot write to %1/grades.dat: the folder %1 does not exist.")
                         .arg(missing)});
+    QVERIFY(m_window->isVisible());
+}
+
+void EnterGradesWindowTest::appendsAfterALastLineWithoutALineEnd()
+{
+    // Saved by a text editor that adds no line end after the last line.
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes("\"Ann\",\"A\"\r\n\"Bo\",\"B\"");
+    typeStudent("Cy", {"90", "90", "90"});
+    click("cmdCompute");
+
+    using records::GradeRecord;
+    QCOMPARE(records::readGradeRecords(records::gradesFilePath),
+             (QList<GradeRecord>{{"Ann", "A"}, {"Bo", "B"}, {"Cy", "A"}}));
+}
+
+void EnterGradesWindowTest::unusableGradesFileIsReportedWithinSeconds_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a pipe in its place") << true << "it is a pipe, not a file";
+    QTest::newRow("its lock held by another program") << false << "it is in use by another program";
+}
+
+void EnterGradesWindowTest::unusableGradesFileIsReportedWithinSeconds()
+{
+    QFETCH(bool, pipe);
+    QFETCH(QString, reason);
+    const TemporaryDriveA drive;
+    QFile holder(drive.gradesFile());
+    if (pipe) {
+        QCOMPARE(::mkfifo(QFile::encodeName(drive.gradesFile()).constData(), 0600), 0);
+    } else {
+        QVERIFY(holder.open(QIODevice::WriteOnly));
+        QCOMPARE(::flock(holder.handle(), LOCK_EX), 0);
+    }
+    const ErrorRecorder errors;
+    typeStudent("Ann", {"90", "90", "90"});
+    click("cmdCompute");
+
+    QCOMPARE(
+        errors.messages(),
+        QStringList{QStringLiteral("Cannot write to %1: %2.").arg(drive.gradesFile(), reason)});
     QVERIFY(m_window->isVisible());
 }
 

@@ -36,6 +36,7 @@ private slots:
     void combiningAccentsKeepTheirColumns();
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes_data();
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes();
+    void lineCutShortPrintsOnItsOwnLine();
     void missingGradesFilePrintsNothing();
 
 private:
@@ -56,6 +57,14 @@ void GradeReportTest::itemsGoToTheirColumns_data()
     QTest::newRow("combining accent takes no column of its own")
         << QString::fromUtf8("Jose\xcc\x81")
         << QStringList{QString::fromUtf8("    Jose\xcc\x81") + QString(11, u' ') + "A"};
+    // Found by the layout fuzzer: counted apart from the blank before it, a leading mark made
+    // the grade land one column left of its own.
+    QTest::newRow("name starting with a combining mark")
+        << QString::fromUtf8("\xd8\x99x")
+        << QStringList{QString::fromUtf8("    \xd8\x99x") + QString(14, u' ') + "A"};
+    QTest::newRow("name ending in a prefix mark")
+        << QString::fromUtf8("x\xd8\x80")
+        << QStringList{QString::fromUtf8("    x\xd8\x80") + QString(14, u' ') + "A"};
     QTest::newRow("name past the grade column moves the grade down")
         << "Bartholomew Fitzgerald-Smythe"
         << QStringList{"    Bartholomew Fitzgerald-Smythe", QString(19, u' ') + "A"};
@@ -184,6 +193,15 @@ void GradeReportTest::decomposedNameSetsItsGradeWhereTheComposedOneDoes()
              qPrintable(QStringList(leftEdges.keys()).join(u' ')));
     QCOMPARE(qRound(leftEdges["B"] * 10), qRound(leftEdges["Grade"] * 10));
     QCOMPARE(qRound(leftEdges["C"] * 10), qRound(leftEdges["B"] * 10));
+}
+
+void GradeReportTest::lineCutShortPrintsOnItsOwnLine()
+{
+    // A hand-edited `"Alice","` keeps to its own line; the records after it print whole.
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes("\"Alice\",\"\r\n\"Bob\",\"B\"\r\n\"Carol\",\"C\"\r\n");
+    QCOMPARE(pdfLines(printToPdf(drive)),
+             (QStringList{heading, "", "    \"Alice\",\"", row("Bob", "B"), row("Carol", "C")}));
 }
 
 void GradeReportTest::missingGradesFilePrintsNothing()

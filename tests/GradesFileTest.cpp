@@ -1,11 +1,14 @@
 // The grades file: exact record bytes, reading back what was written (and what the old
-// single-byte platform wrote), and appends that never lose or damage a record.
+// single-byte platform wrote), appends that never lose or damage a record, and paths that
+// are not a usable file.
 
 #include "records/GradesFile.h"
+#include "records/GradesReader.h"
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
 #include "tests/support/TemporaryDriveA.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 #include <atomic>
@@ -14,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -74,7 +78,15 @@ private slots:
     void readsLinesAsWritten();
     void readingAMissingFileNamesIt();
     void failedAppendLeavesTheFileAsItWas();
+    void shortWriteIsCutBack_data();
     void shortWriteIsCutBack();
+    void appendEndsAnUnfinishedLastLine_data();
+    void appendEndsAnUnfinishedLastLine();
+    void onlyARegularFileIsUsed_data();
+    void onlyARegularFileIsUsed();
+    void heldLockIsReportedAfterAWait_data();
+    void heldLockIsReportedAfterAWait();
+    void readerSeesTheFileAsItWasWhenOpened();
     void concurrentAppendsKeepEveryRecord();
     void appendWaitsWhileTheFileIsLocked();
     void readWaitsForAWriterToFinish();
@@ -160,6 +172,22 @@ void GradesFileTest::readsLinesAsWritten_data()
         << QByteArray("\r\n\"Ann\",\"A\"\r\n") << Records{{"", ""}, {"Ann", "A"}};
     QTest::newRow("quote inside the name")
         << QByteArray("\"6\" Pat\",\"A\"\r\n") << Records{{"6\" Pat", "A"}};
+    QTest::newRow("line ending in \",\" is kept whole and ends there")
+        << QByteArray("\"Alice\",\"\r\n\"Bob\",\"B\"\r\n\"Carol\",\"C\"\r\n")
+        << Records{{"\"Alice\",\"", ""}, {"Bob", "B"}, {"Carol", "C"}};
+    QTest::newRow("only \"a\",\" without a line end")
+        << QByteArray("\"a\",\"") << Records{{"\"a\",\"", ""}};
+    QTest::newRow("record cut short, then a whole one")
+        << QByteArray("\"Xavier Lo\r\n\"Bo\",\"B\"\r\n")
+        << Records{{"\"Xavier Lo", ""}, {"Bo", "B"}};
+    const QByteArray longName(150'000, 'n');
+    QTest::newRow("line longer than a read piece")
+        << QByteArray("\"" + longName + "\",\"A\"\r\n\"Bo\",\"B\"\r\n")
+        << Records{{QString::fromLatin1(longName), "A"}, {"Bo", "B"}};
+    const QByteArray filler(65'536 - 8, 'f');
+    QTest::newRow("CR and LF in two read pieces")
+        << QByteArray("\"" + filler + "\",\"A\"\r\n\"Bo\",\"B\"\r\n")
+        << Records{{QString::fromLatin1(filler), "A"}, {"Bo", "B"}};
 }
 
 void GradesFileTest::readsLinesAsWritten()
@@ -201,19 +229,31 @@ void GradesFileTest::failedAppendLeavesTheFileAsItWas()
     QVERIFY(!QFile::exists(drive.folder() + "/no-disk"));
 }
 
+void GradesFileTest::shortWriteIsCutBack_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("roomLeft");
+
+    QTest::newRow("record cut part-way") << QByteArray("\"Ann\",\"A\"\r\n") << 4;
+    QTest::newRow("nothing fits") << QByteArray("\"Ann\",\"A\"\r\n") << 0;
+    QTest::newRow("line end fits, record does not") << QByteArray("\"Ann\",\"A\"") << 2;
+}
+
 void GradesFileTest::shortWriteIsCutBack()
 {
     // A file-size limit just past the current end makes the record's write stop part-way,
-    // as a nearly full disk does.
+    // as a nearly full disk does. SIGXFSZ keeps its default action, which would end this
+    // test's process unless the append path ignores it.
+    QFETCH(QByteArray, before);
+    QFETCH(int, roomLeft);
     const TemporaryDriveA drive;
-    const QByteArray before("\"Ann\",\"A\"\r\n");
     drive.writeGradesBytes(before);
 
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_DFL);
     rlimit tight = saved;
-    tight.rlim_cur = rlim_t(before.size() + 4);
+    tight.rlim_cur = rlim_t(before.size() + roomLeft);
     setrlimit(RLIMIT_FSIZE, &tight);
 
     QString message;
@@ -230,11 +270,152 @@ void GradesFileTest::shortWriteIsCutBack()
     QCOMPARE(drive.gradesBytes(), before);
 }
 
+void GradesFileTest::appendEndsAnUnfinishedLastLine_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::addColumn<Records>("earlier");
+
+    QTest::newRow("last line left without a line end by an editor")
+        << QByteArray("\"Ann\",\"A\"\r\n\"Bo\",\"B\"") << QByteArray("\r\n")
+        << Records{{"Ann", "A"}, {"Bo", "B"}};
+    QTest::newRow("record cut short by a writer that died")
+        << QByteArray("\"Ann\",\"A\"\r\n\"Xavier Lo") << QByteArray("\r\n")
+        << Records{{"Ann", "A"}, {"\"Xavier Lo", ""}};
+    QTest::newRow("cut between CR and LF")
+        << QByteArray("\"Bo\",\"B\"\r") << QByteArray("\n") << Records{{"Bo", "B"}};
+    QTest::newRow("LF line end") << QByteArray("\"Bo\",\"B\"\n") << QByteArray()
+                                 << Records{{"Bo", "B"}};
+    QTest::newRow("empty file") << QByteArray() << QByteArray() << Records{};
+}
+
+void GradesFileTest::appendEndsAnUnfinishedLastLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(Records, earlier);
+
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes(before);
+    records::appendGradeRecord(records::gradesFilePath, {"Cy", "A"});
+    records::appendGradeRecord(records::gradesFilePath, {"Di", "B"});
+
+    QCOMPARE(drive.gradesBytes(), before + lineEnd + "\"Cy\",\"A\"\r\n\"Di\",\"B\"\r\n");
+    QCOMPARE(records::readGradeRecords(records::gradesFilePath),
+             earlier + Records({{"Cy", "A"}, {"Di", "B"}}));
+}
+
+void GradesFileTest::onlyARegularFileIsUsed_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<QString>("reason");
+
+    // A pipe would make a blocking open or read wait for a writer for ever; a device would
+    // never end (/dev/zero) or fail with a baffling reason (/dev/full).
+    QTest::newRow("append to a pipe") << "pipe" << true << "it is a pipe, not a file";
+    QTest::newRow("read a pipe") << "pipe" << false << "it is a pipe, not a file";
+    QTest::newRow("append to a folder") << "folder" << true << "it is a folder, not a file";
+    QTest::newRow("read a folder") << "folder" << false << "it is a folder, not a file";
+    QTest::newRow("append to a link to /dev/full")
+        << "/dev/full" << true << "it is a device, not a file";
+    QTest::newRow("read a link to /dev/zero")
+        << "/dev/zero" << false << "it is a device, not a file";
+    QTest::newRow("append to a link to nothing")
+        << "nothing" << true << "it is a link to %1/gone.dat, which does not exist";
+    QTest::newRow("read a link to nothing")
+        << "nothing" << false << "it is a link to %1/gone.dat, which does not exist";
+}
+
+void GradesFileTest::onlyARegularFileIsUsed()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, append);
+    QFETCH(QString, reason);
+
+    const TemporaryDriveA drive;
+    const QByteArray path = QFile::encodeName(drive.gradesFile());
+    if (what == "pipe")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (what == "folder")
+        QVERIFY(QDir().mkdir(drive.gradesFile()));
+    else if (what == "nothing")
+        QVERIFY(QFile::link(drive.folder() + "/gone.dat", drive.gradesFile()));
+    else
+        QVERIFY(QFile::link(what, drive.gradesFile()));
+
+    QString message;
+    try {
+        if (append)
+            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+        else
+            records::readGradeRecords(records::gradesFilePath);
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+    const QString action =
+        append ? QStringLiteral("Cannot write to") : QStringLiteral("Cannot read");
+    QCOMPARE(
+        message,
+        QStringLiteral("%1 %2: %3.").arg(action, drive.gradesFile(), reason.arg(drive.folder())));
+    QVERIFY(!QFile::exists(drive.folder() + "/gone.dat"));
+}
+
+void GradesFileTest::heldLockIsReportedAfterAWait_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::newRow("append") << true;
+    QTest::newRow("read") << false;
+}
+
+void GradesFileTest::heldLockIsReportedAfterAWait()
+{
+    // Another program holds the file's lock and does not let go: the wait has an end.
+    QFETCH(bool, append);
+    const TemporaryDriveA drive;
+    const QByteArray before("\"Ann\",\"A\"\r\n");
+    drive.writeGradesBytes(before);
+    QFile holder(drive.gradesFile());
+    QVERIFY(holder.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(holder.handle(), LOCK_EX), 0);
+
+    QString message;
+    try {
+        if (append)
+            records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
+        else
+            records::readGradeRecords(records::gradesFilePath);
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+    const QString action =
+        append ? QStringLiteral("Cannot write to") : QStringLiteral("Cannot read");
+    QCOMPARE(
+        message,
+        QStringLiteral("%1 %2: it is in use by another program.").arg(action, drive.gradesFile()));
+    QCOMPARE(drive.gradesBytes(), before);
+}
+
+void GradesFileTest::readerSeesTheFileAsItWasWhenOpened()
+{
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes("\"Ann\",\"A\"\r\n");
+    records::GradesReader reader(records::gradesFilePath);
+    records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
+
+    QCOMPARE(reader.next(), std::optional<GradeRecord>(GradeRecord{"Ann", "A"}));
+    QCOMPARE(reader.next(), std::nullopt);
+    QCOMPARE(records::readGradeRecords(records::gradesFilePath),
+             (Records{{"Ann", "A"}, {"Bo", "B"}}));
+}
+
 void GradesFileTest::concurrentAppendsKeepEveryRecord()
 {
     const TemporaryDriveA drive;
-    const int writers = 4;
-    const int perWriter = 200;
+    // Enough writers and appends that a lock wait that lets one busy writer keep the lock (and
+    // the others give up) shows.
+    const int writers = 8;
+    const int perWriter = 1000;
     QList<QProcess*> processes;
     for (int w = 0; w < writers; ++w) {
         auto* process = new QProcess(this);

@@ -1,5 +1,7 @@
-// Appends COUNT records named "PREFIX-i" with letter "A" to the grades file; used to run
-// several appending copies of the program side by side.
+// Appends COUNT records named "PREFIX-i" with letter "A" to the grades file, the name padded
+// with "x" to NAME_LENGTH characters when given; used to run several appending copies of the
+// program side by side, and to kill one in the middle of its appends.
+// Usage: append_records PREFIX COUNT [NAME_LENGTH]
 
 #include "records/GradesFile.h"
 
@@ -10,12 +12,15 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 3)
+    if (arguments.size() != 3 && arguments.size() != 4)
         return 2;
     const QString prefix = arguments[1];
     const int count = arguments[2].toInt();
-    for (int i = 0; i < count; ++i)
+    const int nameLength = arguments.size() == 4 ? arguments[3].toInt() : 0;
+    for (int i = 0; i < count; ++i) {
+        const QString name = prefix + u'-' + QString::number(i);
         records::appendGradeRecord(records::gradesFilePath,
-                                   {prefix + u'-' + QString::number(i), "A"});
+                                   {name.leftJustified(nameLength, u'x'), "A"});
+    }
     return 0;
 }

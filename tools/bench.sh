@@ -28,6 +28,8 @@ step="the grades-file benchmark"
 echo "== grades file"; "$build/bench/GradesFileBench"
 step="the window round-trip benchmark"
 echo "== window round trips"; QT_QPA_PLATFORM=offscreen "$build/bench/WindowRoundTripBench"
+step="the large grades-file benchmark"
+echo "== grades file of 100 MB"; "$build/bench/LargeFileBench" 100
 
 echo "== grade report"
 step="starting the private print service"

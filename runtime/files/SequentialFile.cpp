@@ -1,86 +1,53 @@
 #include "SequentialFile.h"
 
-#include "runtime/RuntimeError.h"
-#include "runtime/files/SystemReason.h"
+#include "runtime/files/Descriptor.h"
+#include "runtime/files/FileFailure.h"
+#include "runtime/files/FileLock.h"
 
-#include <QDir>
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace runtime {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
+// The default action of SIGXFSZ ends the program in the middle of its write, before the
+// cut-back can run; ignored, the write fails with EFBIG instead.
+void ignoreFileSizeSignal()
+{
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Opens for reading too, to look at the last byte; a file the user may write but not read is
+// opened write-only. O_NONBLOCK keeps a pipe from holding the open until a reader comes.
+int openForAppend(const QByteArray& nativePath, bool* created, bool* readable)
+{
+    const int common = O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    const auto openAs = [&](int flags) {
+        return retryOnInterrupt([&] { return ::open(nativePath, flags | common, 0600); });
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Grades are personal data: a new file is readable by its owner only.
+        int fd = openAs(O_RDWR | O_CREAT | O_EXCL);
+        *created = *readable = fd >= 0;
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+        fd = openAs(O_RDWR);
+        *readable = fd >= 0;
+        if (fd < 0 && errno == EACCES)
+            fd = openAs(O_WRONLY);
+        // ENOENT after EEXIST: removed in between, or a link to nothing (reported as such).
+        if (fd >= 0 || errno != ENOENT || QFileInfo(QFile::decodeName(nativePath)).isSymLink())
+            return fd;
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-int retryOnInterrupt(auto call)
-{
-    int result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
-
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-[[noreturn]] void raiseWriteError(const QString& path, int errorNumber)
-{
-    if (errorNumber == ENOENT) {
-        const QString folder = QFileInfo(path).absolutePath();
-        throw RuntimeError(QStringLiteral("Cannot write to %1: the folder %2 does not exist.")
-                               .arg(shown(path), shown(folder)));
-    }
-    throw RuntimeError(
-        QStringLiteral("Cannot write to %1: %2.").arg(shown(path), systemReason(errorNumber)));
-}
-
-[[noreturn]] void raiseReadError(const QString& path, int errorNumber)
-{
-    if (errorNumber == ENOENT) {
-        const QString folder = QFileInfo(path).absolutePath();
-        const QString reason =
-            QFileInfo(folder).isDir()
-                ? QStringLiteral("the file does not exist")
-                : QStringLiteral("the folder %1 does not exist").arg(shown(folder));
-        throw RuntimeError(QStringLiteral("Cannot read %1: %2.").arg(shown(path), reason));
-    }
-    throw RuntimeError(
-        QStringLiteral("Cannot read %1: %2.").arg(shown(path), systemReason(errorNumber)));
-}
-
-int openForAppend(const QByteArray& nativePath, bool* created)
-{
-    // Grades are personal data: a new file is readable by its owner only.
-    int fd = retryOnInterrupt([&] {
-        return ::open(nativePath, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    });
-    *created = fd >= 0;
-    if (fd < 0 && errno == EEXIST)
-        fd = retryOnInterrupt([&] { return ::open(nativePath, O_WRONLY | O_APPEND | O_CLOEXEC); });
-    return fd;
+    return -1;
 }
 
 // Writes every byte or reports the errno of the write that stopped short.
@@ -101,6 +68,18 @@ int writeAll(int fd, QByteArrayView bytes)
     return 0;
 }
 
+// What must come before new bytes so that they start a line: nothing when the file is empty
+// or ends in LF, LF after a lone CR (half a line end), else CR LF.
+QByteArrayView lineEndNeeded(int fd, off_t size)
+{
+    char last = '\n';
+    if (size > 0 && retryOnInterrupt([&] { return ::pread(fd, &last, 1, size - 1); }) != 1)
+        last = '\n';
+    if (last == '\n')
+        return {};
+    return last == '\r' ? QByteArrayView("\n") : QByteArrayView("\r\n");
+}
+
 void syncFolderOf(const QString& path)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -115,20 +94,32 @@ void syncFolderOf(const QString& path)
 
 void appendToFile(const QString& path, QByteArrayView bytes)
 {
+    ignoreFileSizeSignal();
     const QByteArray nativePath = QFile::encodeName(path);
     bool created = false;
-    const Descriptor file(openForAppend(nativePath, &created));
+    bool readable = false;
+    const Descriptor file(openForAppend(nativePath, &created, &readable));
     if (file.get() < 0)
-        raiseWriteError(path, errno);
-
-    if (retryOnInterrupt([&] { return ::flock(file.get(), LOCK_EX); }) < 0)
         raiseWriteError(path, errno);
 
     struct stat before {};
     if (::fstat(file.get(), &before) < 0)
         raiseWriteError(path, errno);
+    if (!S_ISREG(before.st_mode))
+        raiseNotAFile(path, before.st_mode, true);
+    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
 
-    int failure = writeAll(file.get(), bytes);
+    if (const int failure = lockWithinLimit(file.get(), LOCK_EX))
+        raiseWriteError(path, failure);
+    // Under the lock the size and the last byte are final: every other writer waits.
+    if (::fstat(file.get(), &before) < 0)
+        raiseWriteError(path, errno);
+
+    QByteArray record;
+    if (readable)
+        record = lineEndNeeded(file.get(), before.st_size).toByteArray();
+    record += bytes;
+    int failure = writeAll(file.get(), record);
     if (failure == 0 && ::fsync(file.get()) < 0)
         failure = errno;
     if (failure != 0) {
@@ -139,39 +130,6 @@ void appendToFile(const QString& path, QByteArrayView bytes)
     }
     if (created)
         syncFolderOf(path);
-}
-
-QByteArray readWholeFile(const QString& path)
-{
-    const QByteArray nativePath = QFile::encodeName(path);
-    const Descriptor file(
-        retryOnInterrupt([&] { return ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC); }));
-    if (file.get() < 0)
-        raiseReadError(path, errno);
-    if (retryOnInterrupt([&] { return ::flock(file.get(), LOCK_SH); }) < 0)
-        raiseReadError(path, errno);
-
-    struct stat info {};
-    if (::fstat(file.get(), &info) < 0)
-        raiseReadError(path, errno);
-    if (S_ISDIR(info.st_mode))
-        raiseReadError(path, EISDIR);
-
-    QByteArray contents;
-    contents.reserve(qsizetype(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            raiseReadError(path, errno);
-        }
-        if (n == 0)
-            break;
-        contents.append(buffer, n);
-    }
-    return contents;
 }
 
 } // namespace runtime

@@ -4,11 +4,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/printing/PageLayout.h"
 
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QRawFont>
+#include <QStringList>
 #include <algorithm>
 
 namespace runtime {
@@ -52,72 +48,84 @@ bool isPlain(const QString& line, const QList<quint32>& glyphs)
 
 } // namespace
 
-void renderPdf(const QStringList& lines, const QPageSize& pageSize, const QString& path,
-               const QString& document)
+PageRenderer::PageRenderer(const QPageSize& pageSize, const QString& path, const QString& document)
+    : m_path(path), m_document(document), m_writer(std::make_unique<QPdfWriter>(path))
 {
-    QPdfWriter writer(path);
-    writer.setTitle(document);
-    writer.setCreator(QString::fromLatin1(program::displayName));
-    writer.setPageSize(pageSize);
+    m_writer->setTitle(document);
+    m_writer->setCreator(QString::fromLatin1(program::displayName));
+    m_writer->setPageSize(pageSize);
     const double margin = page::marginMillimetres;
-    writer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    m_writer->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    if (!m_painter.begin(m_writer.get())) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: the file %2 cannot be written.")
                                .arg(document, path));
     }
-    painter.setFont(printerFont());
-    const QFontMetricsF metrics(painter.font(), &writer);
-    const QSizeF pageArea = painter.viewport().size();
-    const double advance = metrics.horizontalAdvance(u'M');
-    const qsizetype columns = qMax<qsizetype>(1, qsizetype(pageArea.width() / advance));
-    const int linesPerPage = qMax(1, int(pageArea.height() / metrics.lineSpacing()));
+    m_painter.setFont(printerFont());
+    m_metrics = std::make_unique<QFontMetricsF>(m_painter.font(), m_writer.get());
+    const QSizeF pageArea = m_painter.viewport().size();
+    m_advance = m_metrics->horizontalAdvance(u'M');
+    m_columns = qMax<qsizetype>(1, qsizetype(pageArea.width() / m_advance));
+    m_linesPerPage = qMax(1, int(pageArea.height() / m_metrics->lineSpacing()));
+    m_rawFont = QRawFont::fromFont(QFont(m_painter.font(), m_writer.get()));
+}
 
-    // Plain lines are set straight from the font's character map at fixed advances, one glyph
-    // run per page: no shaping, which keeps long reports fast. A line with a character the font
-    // lacks is drawn as text, so Qt can take that character from another font.
-    const QRawFont rawFont = QRawFont::fromFont(QFont(painter.font(), &writer));
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    const auto flushGlyphs = [&] {
-        if (glyphs.isEmpty())
-            return;
-        QGlyphRun run;
-        run.setRawFont(rawFont);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(0, 0), run);
-        glyphs.clear();
-        positions.clear();
-    };
-    int lineOnPage = 0;
-    for (const QString& line : lines) {
-        for (const QString& piece : fitToWidth(line, columns)) {
-            if (lineOnPage == linesPerPage) {
-                flushGlyphs();
-                writer.newPage();
-                lineOnPage = 0;
-            }
-            const double baseline = metrics.ascent() + lineOnPage * metrics.lineSpacing();
-            const QList<quint32> pieceGlyphs = rawFont.glyphIndexesForString(piece);
-            if (!isPlain(piece, pieceGlyphs)) {
-                painter.drawText(QPointF(0, baseline), piece);
-            } else {
-                for (qsizetype i = 0; i < pieceGlyphs.size(); ++i) {
-                    if (piece[i] == u' ')
-                        continue;
-                    glyphs.append(pieceGlyphs[i]);
-                    positions.append(QPointF(i * advance, baseline));
-                }
-            }
-            ++lineOnPage;
+PageRenderer::~PageRenderer()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PageRenderer::addLine(const QString& line)
+{
+    for (const QString& piece : fitToWidth(line, m_columns))
+        addPiece(piece);
+}
+
+// Plain lines are set straight from the font's character map at fixed advances, one glyph run
+// per page: no shaping, which keeps long reports fast. A line with a character the font lacks
+// is drawn as text, so Qt can take that character from another font.
+void PageRenderer::addPiece(const QString& piece)
+{
+    if (m_lineOnPage == m_linesPerPage) {
+        flushGlyphs();
+        m_writer->newPage();
+        m_lineOnPage = 0;
+    }
+    const double baseline = m_metrics->ascent() + m_lineOnPage * m_metrics->lineSpacing();
+    const QList<quint32> pieceGlyphs = m_rawFont.glyphIndexesForString(piece);
+    if (!isPlain(piece, pieceGlyphs)) {
+        m_painter.drawText(QPointF(0, baseline), piece);
+    } else {
+        for (qsizetype i = 0; i < pieceGlyphs.size(); ++i) {
+            if (piece[i] == u' ')
+                continue;
+            m_glyphs.append(pieceGlyphs[i]);
+            m_positions.append(QPointF(i * m_advance, baseline));
         }
     }
+    ++m_lineOnPage;
+}
+
+void PageRenderer::flushGlyphs()
+{
+    if (m_glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_positions);
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
+    m_glyphs.clear();
+    m_positions.clear();
+}
+
+void PageRenderer::finish()
+{
     flushGlyphs();
-    if (!painter.end()) {
+    if (!m_painter.end()) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: the file %2 cannot be written.")
-                               .arg(document, path));
+                               .arg(m_document, m_path));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <utility>
 
 namespace runtime {
 
@@ -30,8 +31,15 @@ void PrintLines::print(int column, const QString& text)
     const bool blankBeforeNeeded = m_currentColumns > 0;
     if (m_currentColumns > start || (blankBeforeNeeded && m_currentColumns == start))
         endLine();
-    m_current += QString(start - m_currentColumns, u' ') + text;
-    m_currentColumns = start + columnsOf(text);
+    m_current += QString(start - m_currentColumns, u' ');
+    // The line is counted whole, not item by item: a character that joins the one after it
+    // (a prefix mark) takes a blank into its column, and a combining mark at an item's start
+    // sits on the blank before it. Counting the parts apart would put the next item too far
+    // left.
+    while (columnsOf(m_current) < start)
+        m_current += u' ';
+    m_current += text;
+    m_currentColumns = columnsOf(m_current);
     m_open = true;
 }
 
@@ -49,6 +57,11 @@ QStringList PrintLines::lines() const
     if (m_open)
         all.append(m_current);
     return all;
+}
+
+QStringList PrintLines::takeEndedLines()
+{
+    return std::exchange(m_lines, {});
 }
 
 } // namespace runtime

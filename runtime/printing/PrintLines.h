@@ -6,7 +6,9 @@
 //
 // An item never overwrites or touches what is already on the line: when the line has reached
 // the item's column, or would leave no blank before it, the item goes to its column on the next
-// line. So a long name pushes its grade down a line rather than hiding it.
+// line. So a long name pushes its grade down a line rather than hiding it. Columns are those of
+// the whole line as the reader sees it, so an item's first character that takes a column is
+// always at the item's column, never left of it.
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,10 @@ public:
 
     // The finished lines; a line still open counts as ended.
     QStringList lines() const;
+
+    // Hands over the lines ended so far and forgets them; a line still open stays open. The
+    // printer takes them as they come, so the text of a long document is never held whole.
+    QStringList takeEndedLines();
 
 private:
     QStringList m_lines;

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QSizeF>
 #include <QTemporaryDir>
+#include <utility>
 
 namespace runtime {
 
@@ -72,6 +73,8 @@ DefaultPrinter defaultPrinter(const CupsLibrary& cups, const QString& document)
 } // namespace
 
 Printer::Printer(QString document) : m_document(std::move(document)) {}
+Printer::Printer(Printer&&) noexcept = default;
+Printer::~Printer() = default;
 
 Printer Printer::toPdfFile(QString document, QString path)
 {
@@ -80,27 +83,69 @@ Printer Printer::toPdfFile(QString document, QString path)
     return printer;
 }
 
-int Printer::endDocument()
+void Printer::print(int column, const QString& text)
 {
-    const QStringList lines = m_lines.lines();
-    m_lines = PrintLines();
-    if (!m_pdfPath.isEmpty()) {
-        renderPdf(lines, QPageSize(QPageSize::A4), m_pdfPath, m_document);
-        return 0;
-    }
+    m_lines.print(column, text);
+    drawEndedLines();
+}
 
+void Printer::endLine()
+{
+    m_lines.endLine();
+    drawEndedLines();
+}
+
+void Printer::drawEndedLines()
+{
+    const QStringList lines = m_lines.takeEndedLines();
+    if (lines.isEmpty())
+        return;
+    if (!m_pages)
+        startDocument();
+    for (const QString& line : lines)
+        m_pages->addLine(line);
+}
+
+// Opens the pages: for the printer, in a temporary folder on its default paper.
+void Printer::startDocument()
+{
+    if (!m_pdfPath.isEmpty()) {
+        m_pages = std::make_unique<PageRenderer>(QPageSize(QPageSize::A4), m_pdfPath, m_document);
+        return;
+    }
     const CupsLibrary& cups = cupsLibrary(m_document);
     const DefaultPrinter printer = defaultPrinter(cups, m_document);
-    const QByteArray& printerName = printer.name;
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid()) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: no temporary folder: %2.")
-                               .arg(m_document, folder.errorString()));
+                               .arg(m_document, folder->errorString()));
     }
-    const QString pdf = folder.filePath(QStringLiteral("document.pdf"));
-    renderPdf(lines, printer.pageSize, pdf, m_document);
+    m_pages = std::make_unique<PageRenderer>(
+        printer.pageSize, folder->filePath(QStringLiteral("document.pdf")), m_document);
+    m_folder = std::move(folder);
+    m_printerName = printer.name;
+}
+
+int Printer::endDocument()
+{
+    // The line still open, if any, ends the document; an empty document is one blank page.
+    const QStringList lastLines = m_lines.lines();
+    m_lines = PrintLines();
+    if (!m_pages)
+        startDocument();
+    for (const QString& line : lastLines)
+        m_pages->addLine(line);
+    // Whatever happens from here on, the next document starts afresh.
+    const std::unique_ptr<PageRenderer> pages = std::move(m_pages);
+    const std::unique_ptr<QTemporaryDir> folder = std::move(m_folder);
+    const QByteArray printerName = std::exchange(m_printerName, {});
+    pages->finish();
+    if (!folder)
+        return 0;
 
     // CUPS copies the file into its queue before this returns; the folder may then go.
+    const CupsLibrary& cups = cupsLibrary(m_document);
+    const QString pdf = folder->filePath(QStringLiteral("document.pdf"));
     const int job = cups.printFile(printerName.constData(), QFile::encodeName(pdf).constData(),
                                    m_document.toUtf8().constData(), 0, nullptr);
     if (job == 0) {

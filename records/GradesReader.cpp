@@ -1,0 +1,30 @@
+#include "GradesReader.h"
+
+#include "records/RecordFormat.h"
+#include "runtime/files/DrivePath.h"
+
+namespace records {
+
+GradesReader::GradesReader(const QString& programPath)
+    : m_file(runtime::resolveDrivePath(programPath))
+{
+}
+
+std::optional<GradeRecord> GradesReader::next()
+{
+    for (;;) {
+        if (const auto line = m_lines.nextLine())
+            return parseRecordLine(*line);
+        if (m_atEnd) {
+            if (const auto line = m_lines.lastLine())
+                return parseRecordLine(*line);
+            return std::nullopt;
+        }
+        char piece[1 << 16];
+        const qsizetype size = m_file.read(piece, sizeof piece);
+        m_atEnd = size == 0;
+        m_lines.feed(QByteArrayView(piece, size));
+    }
+}
+
+} // namespace records

@@ -1,0 +1,96 @@
+#include "FileFailure.h"
+
+#include "runtime/RuntimeError.h"
+#include "runtime/files/SystemReason.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace runtime {
+
+namespace {
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString action(const QString& path, bool writing)
+{
+    return (writing ? QStringLiteral("Cannot write to %1") : QStringLiteral("Cannot read %1"))
+        .arg(shown(path));
+}
+
+// What is at `path` itself, without following a last link; 0 when nothing is there.
+mode_t typeAt(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) < 0)
+        return 0;
+    return info.st_mode;
+}
+
+// The reason behind "does not exist": the path is a link to nothing, its folder is missing, or
+// the file itself is missing.
+QString missingReason(const QString& path)
+{
+    if (S_ISLNK(typeAt(path))) {
+        return QStringLiteral("it is a link to %1, which does not exist")
+            .arg(shown(QFileInfo(path).symLinkTarget()));
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("the folder %1 does not exist").arg(shown(folder));
+    return QStringLiteral("the file does not exist");
+}
+
+[[noreturn]] void raise(const QString& path, int errorNumber, bool writing)
+{
+    QString reason;
+    if (errorNumber == ENOENT) {
+        reason = missingReason(path);
+    } else if (errorNumber == ENXIO || errorNumber == EISDIR) {
+        // Opening a pipe with no reader, a socket or a folder: say what is there.
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+            reason = notAFileReason(info.st_mode);
+    }
+    if (reason.isEmpty())
+        reason = systemReason(errorNumber);
+    throw RuntimeError(QStringLiteral("%1: %2.").arg(action(path, writing), reason));
+}
+
+} // namespace
+
+QString notAFileReason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a file");
+    return {};
+}
+
+void raiseWriteError(const QString& path, int errorNumber)
+{
+    raise(path, errorNumber, true);
+}
+
+void raiseReadError(const QString& path, int errorNumber)
+{
+    raise(path, errorNumber, false);
+}
+
+void raiseNotAFile(const QString& path, mode_t mode, bool writing)
+{
+    throw RuntimeError(QStringLiteral("%1: %2.").arg(action(path, writing), notAFileReason(mode)));
+}
+
+} // namespace runtime
