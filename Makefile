@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages: to build and run, then the extra ones the tests and screenshots use.
 RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-liberation2 fonts-dejavu-core
 TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client poppler-utils \
-                 desktop-file-utils appstream file
+                 desktop-file-utils appstream file xvfb dbus-daemon at-spi2-core python3-pyatspi
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libxcb1-dev xvfb xauth openbox x11-utils
 
