@@ -73,8 +73,14 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent,
     return nullptr;
 }
 
+QString describeName(const ControlName& name)
+{
+    return name.index < 0 ? name.name : QStringLiteral("%1(%2)").arg(name.name).arg(name.index);
+}
+
 // QLabel::setBuddy gives the named control the label's caption as its accessible name and a
-// labelled-by relation back to the label; the buddy must be the label's sibling for both.
+// labelled-by relation back to the label. Qt looks for such labels among the control's
+// siblings only, so a label elsewhere would silently name nothing: that fails here instead.
 void linkLabels(const std::vector<ControlDefinition>& definitions,
                 const QHash<std::pair<QString, int>, QObject*>& controls)
 {
@@ -85,10 +91,10 @@ void linkLabels(const std::vector<ControlDefinition>& definitions,
         auto* label =
             qobject_cast<QLabel*>(controls.value({definition.name.name, definition.name.index}));
         auto* buddy = qobject_cast<QWidget*>(controls.value({named.name, named.index}));
-        if (!label || !buddy) {
+        if (!buddy || buddy->parentWidget() != label->parentWidget()) {
             throw RuntimeError(
-                QStringLiteral("The label %1 names the control %2, which the window does not hold.")
-                    .arg(definition.name.name, named.name));
+                QStringLiteral("The label %1 names %2, which is not a control beside it.")
+                    .arg(describeName(definition.name), describeName(named)));
         }
         label->setBuddy(buddy);
     }

@@ -4,13 +4,15 @@
 Run by run.sh inside a private X server and D-Bus session. Checks that the four boxes are
 named by their labels and linked to them, that the exam frame is a named group, that the
 grade is linked to its caption "Grade", and that Compute Grade tells a listening screen
-reader the new letter. Prints what a screen reader hears; exits 1 on the first failure.
+reader the new letter (and Clear the empty grade). Prints what a screen reader hears; exits 1
+on the first failure.
 """
 import os
 import subprocess
 import sys
 import time
 
+import pyatspi
 from gi.repository import Gio, GLib
 
 MENU_TITLE = "Quenmoor Vantelle Home Page"
@@ -47,9 +49,14 @@ def pump(seconds):
         time.sleep(0.02)
 
 
+running = None  # the program under test
+
+
 def wait_for(find, what):
     end = time.monotonic() + PATIENCE_SECONDS
     while time.monotonic() < end:
+        if running.poll() is not None:
+            fail("the program ended with status %d" % running.returncode)
         try:
             found = find()
         except GLib.Error:  # a window being closed leaves stale children for a moment
@@ -71,7 +78,6 @@ def walk(accessible):
 
 
 def labelled_by(accessible):
-    import pyatspi
     names = []
     for relation in accessible.getRelationSet():
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
@@ -85,9 +91,7 @@ def press(button):
     action.doAction(names.index("Press"))
 
 
-def read(program):
-    import pyatspi
-
+def read():
     def find_program():
         desktop = pyatspi.Registry.getDesktop(0)
         return next((a for a in children(desktop) if a.name == "vantelle"), None)
@@ -135,6 +139,9 @@ def read(program):
     press(find_in(entry, pyatspi.ROLE_PUSH_BUTTON, "Compute Grade"))
     wait_for(lambda: EXPECTED_LETTER in heard, "name change to %r from the grade" % EXPECTED_LETTER)
     print("heard: the grade's name changed to %r after Compute Grade" % heard[-1])
+    press(find_in(entry, pyatspi.ROLE_PUSH_BUTTON, "Clear"))
+    wait_for(lambda: heard[-1] == "Grade", "name change back to 'Grade' from the grade")
+    print("heard: the grade's name changed back to %r after Clear" % heard[-1])
 
     stored = os.path.join(os.environ["VANTELLE_DRIVE_A"], "grades.dat")
     with open(stored, "rb") as grades:
@@ -144,9 +151,10 @@ def read(program):
 def main(program):
     start_accessibility_bus()
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    global running
     running = subprocess.Popen([program], env=environment)
     try:
-        read(program)
+        read()
     finally:
         running.terminate()
         running.wait()
