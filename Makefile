@@ -14,7 +14,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages: to build and run, then the extra ones the tests and screenshots use.
 RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-liberation2 fonts-dejavu-core
 TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client poppler-utils \
-                 desktop-file-utils appstream file
+                 desktop-file-utils appstream file man-db \
+                 xvfb dbus-daemon at-spi2-core python3-pyatspi
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libxcb1-dev xvfb xauth openbox x11-utils
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
@@ -74,7 +75,12 @@ configure:
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# /usr/local belongs to root: say so plainly rather than fail halfway through the copy.
+INSTALL_FOLDER = $(DESTDIR)$(or $(PREFIX),/usr/local)
 install: packages-run build
+	@folder='$(INSTALL_FOLDER)'; while [ ! -e "$$folder" ]; do folder=$$(dirname "$$folder"); done; \
+	 [ -w "$$folder" ] || { echo "make install writes to $(INSTALL_FOLDER), which needs root:" \
+	   "run 'sudo make install', or install elsewhere with PREFIX=... or DESTDIR=..."; exit 1; }
 	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
 
 package: packages-package build

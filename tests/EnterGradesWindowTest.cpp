@@ -26,6 +26,8 @@ private slots:
     void computeShowsTheLetterAndAppendsOneRecord();
     void untouchedWindowStoresAnEmptyNameWithE();
     void eachClickAppendsAnotherRecord();
+    void decimalCommaReadsLikeAPoint_data();
+    void decimalCommaReadsLikeAPoint();
     void enterInATextBoxDoesNothing();
     void clearEmptiesEverythingAndFocusesTheName();
     void overflowIsReportedAndNothingIsStored();
@@ -103,6 +105,26 @@ void EnterGradesWindowTest::eachClickAppendsAnotherRecord()
     click("cmdCompute");
     click("cmdCompute");
     QCOMPARE(drive.gradesBytes(), QByteArray("\"Zo\xc3\xab\",\"C\"\r\n\"Zo\xc3\xab\",\"C\"\r\n"));
+}
+
+void EnterGradesWindowTest::decimalCommaReadsLikeAPoint_data()
+{
+    QTest::addColumn<QStringList>("scores");
+
+    // 89.5, 90.5 and 90 make 270 only when both halves are read: 90, then 180, then 270.
+    QTest::newRow("points") << QStringList{"89.5", "90.5", "90"};
+    QTest::newRow("commas") << QStringList{"89,5", "90,5", "90"};
+    QTest::newRow("comma and point") << QStringList{"89,5", "90.5", "90"};
+}
+
+void EnterGradesWindowTest::decimalCommaReadsLikeAPoint()
+{
+    QFETCH(QStringList, scores);
+    const TemporaryDriveA drive;
+    typeStudent("Ann", scores);
+    click("cmdCompute");
+    QCOMPARE(grade()->text(), QStringLiteral("A"));
+    QCOMPARE(drive.gradesBytes(), QByteArray("\"Ann\",\"A\"\r\n"));
 }
 
 void EnterGradesWindowTest::enterInATextBoxDoesNothing()

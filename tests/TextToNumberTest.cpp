@@ -15,7 +15,9 @@ class TextToNumberTest : public QObject {
 private slots:
     void readsTheLongestNumberPrefix_data();
     void readsTheLongestNumberPrefix();
-    void ignoresTheLocalesDecimalComma();
+    void decimalMarkIsAPointOrAComma_data();
+    void decimalMarkIsAPointOrAComma();
+    void readsBothDecimalMarksWhateverTheLocale();
     void rejectsNumbersBeyondTheFloatRange();
     void roundsToNearestEven_data();
     void roundsToNearestEven();
@@ -45,7 +47,6 @@ void TextToNumberTest::readsTheLongestNumberPrefix_data()
     QTest::newRow("stops at letters") << "12abc" << 12.0;
     QTest::newRow("stops at second point") << "1.2.3" << 1.2;
     QTest::newRow("stops at inner blank") << "1 2" << 1.0;
-    QTest::newRow("decimal comma stops") << "89,5" << 89.0;
     QTest::newRow("words") << "ninety" << 0.0;
     QTest::newRow("sign alone") << "-" << 0.0;
     QTest::newRow("point alone") << "." << 0.0;
@@ -64,16 +65,44 @@ void TextToNumberTest::readsTheLongestNumberPrefix()
     QCOMPARE(runtime::textToNumber(text), expected);
 }
 
-void TextToNumberTest::ignoresTheLocalesDecimalComma()
+void TextToNumberTest::decimalMarkIsAPointOrAComma_data()
 {
-    // A desktop session may run with a locale whose decimal separator is a comma; the score
-    // boxes always read '.'.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("point") << "89.5" << 89.5;
+    QTest::newRow("comma") << "89,5" << 89.5;
+    QTest::newRow("comma between blanks") << " 90,5 " << 90.5;
+    QTest::newRow("negative with comma") << "-0,25" << -0.25;
+    QTest::newRow("leading comma") << ",5" << 0.5;
+    QTest::newRow("trailing comma") << "7," << 7.0;
+    QTest::newRow("comma and exponent") << "1,5e2" << 150.0;
+    QTest::newRow("point then comma stops at the comma") << "1.234,5" << 1.234;
+    QTest::newRow("comma then point stops at the point") << "1,234.5" << 1.234;
+    QTest::newRow("second comma stops") << "1,2,3" << 1.2;
+    QTest::newRow("comma alone") << "," << 0.0;
+    QTest::newRow("sign and comma") << "-," << 0.0;
+}
+
+void TextToNumberTest::decimalMarkIsAPointOrAComma()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(runtime::textToNumber(text), expected);
+}
+
+void TextToNumberTest::readsBothDecimalMarksWhateverTheLocale()
+{
+    // A desktop session may run with a locale whose decimal separator is a comma, or a point;
+    // the score boxes read both marks the same either way.
     const char* previous = setlocale(LC_NUMERIC, nullptr);
     const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
     setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    const double value = runtime::textToNumber(u"89.5");
+    const double point = runtime::textToNumber(u"89.5");
+    const double comma = runtime::textToNumber(u"89,5");
     setlocale(LC_NUMERIC, saved.constData());
-    QCOMPARE(value, 89.5);
+    QCOMPARE(point, 89.5);
+    QCOMPARE(comma, 89.5);
 }
 
 void TextToNumberTest::rejectsNumbersBeyondTheFloatRange()

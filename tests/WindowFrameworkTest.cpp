@@ -8,6 +8,7 @@
 #include "runtime/forms/WindowRegistry.h"
 #include "tests/support/WindowTesting.h"
 
+#include <QAccessible>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +39,22 @@ public:
     frmSecond() : Window(oneButton) {}
 };
 
+// A label naming a control that Qt could not link to it: a misspelt name, or a control in
+// another container (Qt looks for a control's labels among its siblings only).
+WindowDefinition labelNaming(ControlName named)
+{
+    return {
+        .caption = "Labels",
+        .clientWidth = 3000,
+        .clientHeight = 1500,
+        .backColor = std::nullopt,
+        .controls = {frame("Frame1", {0, 0, 3000, 1000}, 0),
+                     textBox("txtInside", {120, 120, 735, 495}, 1).inside("Frame1"),
+                     textBox("txtBeside", {120, 1000, 735, 495}, 2),
+                     label("Label1", "Score", {1000, 1000, 615, 255}, 3).labelFor(named)},
+    };
+}
+
 } // namespace
 
 class WindowFrameworkTest : public QObject {
@@ -48,6 +65,8 @@ private slots:
     void cleanup() { unloadAndDestroyAllWindows(); }
 
     void misspeltControlNameFailsWhenTheWindowIsBuilt();
+    void labelMustNameAControlBesideIt_data();
+    void labelMustNameAControlBesideIt();
     void eachWindowClassHasItsOwnInstance();
     void errorIsReportedOverTheWindowWhoseHandlerFailed();
 };
@@ -64,6 +83,36 @@ void WindowFrameworkTest::misspeltControlNameFailsWhenTheWindowIsBuilt()
     QVERIFY2(
         output.contains(u"The window frmMisspelt has no control txtNmae of the kind QLineEdit."),
         qPrintable(output));
+}
+
+void WindowFrameworkTest::labelMustNameAControlBesideIt_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("beside it") << "txtBeside" << QString();
+    QTest::newRow("misspelt")
+        << "txtBesdie"
+        << "The label Label1 names txtBesdie, which is not a control beside it.";
+    QTest::newRow("inside a frame")
+        << "txtInside"
+        << "The label Label1 names txtInside, which is not a control beside it.";
+}
+
+void WindowFrameworkTest::labelMustNameAControlBesideIt()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, failure);
+
+    const QByteArray name = named.toLatin1();
+    try {
+        Window window(labelNaming(name.constData()));
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(window.control(name));
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Score"));
+        QCOMPARE(failure, QString());
+    } catch (const RuntimeError& error) {
+        QCOMPARE(error.message(), failure);
+    }
 }
 
 void WindowFrameworkTest::eachWindowClassHasItsOwnInstance()

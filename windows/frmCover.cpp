@@ -15,7 +15,8 @@ const WindowDefinition definition{
     .backColor = std::nullopt,
     .controls = {
         // Larger than the window on purpose: it shows the photograph's top-left part.
-        picture("Image1", ":/assets/cover.jpg", {0, 0, 12000, 9480}),
+        picture("Image1", ":/assets/cover.jpg", {0, 0, 12000, 9480})
+            .describedAs("Grey mountain peaks with snow above a green pasture, under a blue sky"),
         timer("Timer1", 4000, {3600, 2400, 0, 0}),
     },
 };

@@ -21,16 +21,16 @@ const WindowDefinition definition{
         button("cmdClear", "Clear", {2760, 2520, 1215, 495}, 12),
         button("cmdCompute", "Compute Grade", {960, 2520, 1215, 495}, 5),
         textBox("txtName", {360, 480, 1935, 495}, 1),
-        frame("Frame1", {2760, 240, 3255, 1575}, 0),
+        frame("Frame1", {2760, 240, 3255, 1575}, 0).describedAs("Exam scores"),
         textBox({"txtExam", 2}, {2280, 720, 735, 495}, 4).inside("Frame1"),
         textBox({"txtExam", 1}, {1320, 720, 735, 495}, 3).inside("Frame1"),
         textBox({"txtExam", 0}, {240, 720, 735, 495}, 2).inside("Frame1"),
-        label({"Label1", 2}, "Exam 3", {2280, 480, 615, 255}, 8).inside("Frame1"),
-        label({"Label1", 1}, "Exam 2", {1320, 480, 615, 255}, 7).inside("Frame1"),
-        label({"Label1", 0}, "Exam 1", {240, 480, 615, 255}, 6).inside("Frame1"),
-        label("Label3", "Grade", {360, 1200, 1215, 255}, 11),
+        label({"Label1", 2}, "Exam 3", {2280, 480, 615, 255}, 8).inside("Frame1").labelFor({"txtExam", 2}),
+        label({"Label1", 1}, "Exam 2", {1320, 480, 615, 255}, 7).inside("Frame1").labelFor({"txtExam", 1}),
+        label({"Label1", 0}, "Exam 1", {240, 480, 615, 255}, 6).inside("Frame1").labelFor({"txtExam", 0}),
+        label("Label3", "Grade", {360, 1200, 1215, 255}, 11).labelFor("lblGrade"),
         label("lblGrade", "", {360, 1440, 1215, 375}, 10).withFixedSingleBorder(),
-        label("Label2", "Student Name", {360, 240, 1215, 255}, 9),
+        label("Label2", "Student Name", {360, 240, 1215, 255}, 9).labelFor("txtName"),
     },
 };
 // clang-format on
@@ -54,7 +54,8 @@ void frmEnterGrades::cmdComputeClicked()
 
 void frmEnterGrades::cmdClearClicked()
 {
-    lblGrade->clear();
+    // setText rather than clear(): only setText tells a screen reader that the grade changed.
+    lblGrade->setText(QString());
     txtName->clear();
     for (int index = 0; index <= 2; ++index)
         txtExam[index]->clear();

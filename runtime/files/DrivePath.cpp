@@ -1,5 +1,6 @@
 #include "DrivePath.h"
 
+#include "runtime/Program.h"
 #include "runtime/RuntimeError.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ namespace {
 QString defaultDriveAFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/vantelle/drive-a");
+                           u'/' + QString::fromLatin1(program::driveAInUserData);
     if (!QDir().mkpath(folder)) {
         throw RuntimeError(QStringLiteral("Cannot create the folder for drive A: %1.")
                                .arg(QDir::toNativeSeparators(folder)));
@@ -26,7 +27,7 @@ QString defaultDriveAFolder()
 
 QString driveAFolder()
 {
-    const QString fromEnvironment = qEnvironmentVariable("VANTELLE_DRIVE_A");
+    const QString fromEnvironment = qEnvironmentVariable(program::driveAVariable);
     if (!fromEnvironment.isEmpty())
         return QDir::cleanPath(fromEnvironment);
     return defaultDriveAFolder();

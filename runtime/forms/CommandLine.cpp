@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "runtime/Program.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -7,33 +9,57 @@ namespace runtime {
 
 namespace {
 
-const char helpText[] =
-    "Usage: vantelle [--help | --version]\n"
-    "\n"
-    "Vantelle turns three exam scores into a letter grade from A to E, adds each\n"
-    "student's name and letter to the grades file on drive A:, and prints a grade\n"
-    "report of every saved grade on the default printer.\n"
-    "\n"
-    "Drive A: is the folder named by the environment variable VANTELLE_DRIVE_A,\n"
-    "or else ~/.local/share/vantelle/drive-a.\n"
-    "\n"
-    "Options:\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+void printHelp()
+{
+    std::printf("Usage: %1$s [-h | --help | -V | --version]\n"
+                "\n"
+                "Vantelle turns three exam scores into a letter grade from A to E, adds each\n"
+                "student's name and letter to the grades file on drive A:, and prints a grade\n"
+                "report of every saved grade on the default printer.\n"
+                "\n"
+                "The grades file is %2$s: the file grades.dat in the folder that stands\n"
+                "for drive A:. Drive A: is the folder named by the environment variable\n"
+                "%3$s (it must exist), or else ~/.local/share/%4$s,\n"
+                "created on first use.\n"
+                "\n"
+                "Options:\n"
+                "  -h, --help     show this help and exit\n"
+                "  -V, --version  show the version and exit\n",
+                program::commandName, program::gradesFilePath, program::driveAVariable,
+                program::driveAInUserData);
+}
+
+bool is(const char* argument, const char* shortForm, const char* longForm)
+{
+    return std::strcmp(argument, shortForm) == 0 || std::strcmp(argument, longForm) == 0;
+}
 
 } // namespace
 
 std::optional<int> answerCommandLine(int argc, char** argv)
 {
+    bool help = false;
+    bool version = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(helpText, stdout);
-            return 0;
+        if (is(argv[i], "-h", "--help")) {
+            help = true;
+        } else if (is(argv[i], "-V", "--version")) {
+            version = true;
+        } else {
+            const bool option = argv[i][0] == '-';
+            std::fprintf(stderr, "%s: %s '%s'\nTry '%s --help' for more information.\n",
+                         program::commandName, option ? "unknown option" : "unexpected argument",
+                         argv[i], program::commandName);
+            return 2;
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("vantelle %s\n", VANTELLE_VERSION);
-            return 0;
-        }
+    }
+    if (help) {
+        printHelp();
+        return 0;
+    }
+    if (version) {
+        std::printf("%s %s\n", program::commandName, VANTELLE_VERSION);
+        return 0;
     }
     return std::nullopt;
 }

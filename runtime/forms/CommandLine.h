@@ -1,13 +1,16 @@
 #pragma once
 
-// The two command-line questions every Linux program answers, before any window opens:
-// --help and --version print and exit. Any other argument is ignored.
+// The command line, answered before the application object exists: -h/--help and -V/--version
+// print and exit; anything else is refused with a pointer to --help, so a mistyped option
+// never goes unnoticed and Qt never reads an option of its own from the command line.
+// It must never open a window or need a display.
 
 #include <optional>
 
 namespace runtime {
 
-// The exit code when the command line was answered; nothing when the program should start.
+// The exit code when the command line was answered or refused; nothing when the program
+// should start.
 std::optional<int> answerCommandLine(int argc, char** argv);
 
 } // namespace runtime

@@ -1,5 +1,8 @@
 #include "FormLoader.h"
 
+#include "runtime/RuntimeError.h"
+#include "runtime/forms/ReturnPressesButton.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,13 +20,15 @@ QRect pixelRect(const Twips& place)
     return {pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height)};
 }
 
-QObject* createControl(const ControlDefinition& definition, QWidget* parent)
+QObject* createControl(const ControlDefinition& definition, QWidget* parent,
+                       ReturnPressesButton* returnPresses)
 {
     switch (definition.kind) {
     case ControlKind::Button: {
         auto* button = new QPushButton(definition.text, parent);
         button->setAutoDefault(false);
         button->setDefault(false);
+        button->installEventFilter(returnPresses);
         return button;
     }
     case ControlKind::TextBox: {
@@ -43,6 +48,8 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent)
     case ControlKind::Frame: {
         auto* frame = new QGroupBox(definition.text, parent);
         frame->setFocusPolicy(Qt::NoFocus);
+        // A frame without a caption is still a named group to a screen reader.
+        frame->setAccessibleName(definition.description);
         return frame;
     }
     case ControlKind::Picture: {
@@ -51,6 +58,9 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent)
         image->setPixmap(QPixmap(definition.picture));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setScaledContents(false);
+        // The text alternative a screen reader reads for the picture.
+        image->setAccessibleName(definition.description);
+        image->setAccessibleDescription(definition.description);
         return image;
     }
     case ControlKind::Timer: {
@@ -61,6 +71,33 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent)
     }
     }
     return nullptr;
+}
+
+QString describeName(const ControlName& name)
+{
+    return name.index < 0 ? name.name : QStringLiteral("%1(%2)").arg(name.name).arg(name.index);
+}
+
+// QLabel::setBuddy gives the named control the label's caption as its accessible name and a
+// labelled-by relation back to the label. Qt looks for such labels among the control's
+// siblings only, so a label elsewhere would silently name nothing: that fails here instead.
+void linkLabels(const std::vector<ControlDefinition>& definitions,
+                const QHash<std::pair<QString, int>, QObject*>& controls)
+{
+    for (const ControlDefinition& definition : definitions) {
+        if (!definition.labelledControl)
+            continue;
+        const ControlName& named = *definition.labelledControl;
+        auto* label =
+            qobject_cast<QLabel*>(controls.value({definition.name.name, definition.name.index}));
+        auto* buddy = qobject_cast<QWidget*>(controls.value({named.name, named.index}));
+        if (!buddy || buddy->parentWidget() != label->parentWidget()) {
+            throw RuntimeError(
+                QStringLiteral("The label %1 names %2, which is not a control beside it.")
+                    .arg(describeName(definition.name), describeName(named)));
+        }
+        label->setBuddy(buddy);
+    }
 }
 
 } // namespace
@@ -93,11 +130,12 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
 
     QHash<std::pair<QString, int>, QObject*> controls;
     std::vector<std::pair<int, QWidget*>> focusOrder;
+    auto* returnPresses = new ReturnPressesButton(window);
     // Frames first, so the controls they hold can be placed in them whatever the table's order.
     for (const ControlDefinition& definition : definition.controls) {
         if (definition.kind == ControlKind::Frame) {
             controls.insert({definition.name.name, definition.name.index},
-                            createControl(definition, window));
+                            createControl(definition, window, returnPresses));
         }
     }
     for (const ControlDefinition& definition : definition.controls) {
@@ -108,7 +146,7 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
                 definition.container.isEmpty()
                     ? window
                     : qobject_cast<QWidget*>(controls.value({definition.container, -1}));
-            control = createControl(definition, parent);
+            control = createControl(definition, parent, returnPresses);
             controls.insert(key, control);
         }
         control->setObjectName(definition.name.name);
@@ -120,6 +158,8 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
                 focusOrder.emplace_back(definition.tabIndex, widget);
         }
     }
+
+    linkLabels(definition.controls, controls);
 
     std::sort(focusOrder.begin(), focusOrder.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,7 +1,9 @@
 #pragma once
 
 // Builds a window's widgets from its definition: fixed client size, caption, font, every
-// control at its place, the tab order and the first focus.
+// control at its place, the tab order and the first focus; and what a screen reader needs:
+// labels linked to the controls they name, pictures and frames described, and Return pressing
+// the focused button. It must never change what is drawn for the sake of a screen reader.
 
 #include "runtime/forms/WindowDefinition.h"
 

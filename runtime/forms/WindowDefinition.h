@@ -3,10 +3,15 @@
 // A window's design as data: caption, client size, colour and its controls, with every length
 // in twips (15 twips to a logical pixel). The window modules hold one such table each; the form
 // loader builds the widgets from it, so geometry lives in the table and nowhere else.
+//
+// The table also says what a screen reader needs and the eye does not: which control a label
+// names, and a short description of a picture or of a frame without a caption. These settings
+// never change what is drawn.
 
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace runtime {
@@ -41,8 +46,10 @@ struct ControlDefinition {
     int tabIndex = -1;
     QString container; // the frame it sits in; empty for the window itself
     bool fixedSingleBorder = false;
-    QString picture;    // resource path of a picture control's image
-    int intervalMs = 0; // a timer's interval
+    QString picture;                            // resource path of a picture control's image
+    int intervalMs = 0;                         // a timer's interval
+    std::optional<ControlName> labelledControl; // the control a label names
+    QString description; // a picture's text alternative, or the name of a frame with no caption
 
     ControlDefinition inside(const char* frame) const
     {
@@ -54,6 +61,19 @@ struct ControlDefinition {
     {
         ControlDefinition copy = *this;
         copy.fixedSingleBorder = true;
+        return copy;
+    }
+    // A label's caption becomes the name a screen reader gives the control it names.
+    ControlDefinition labelFor(ControlName control) const
+    {
+        ControlDefinition copy = *this;
+        copy.labelledControl = std::move(control);
+        return copy;
+    }
+    ControlDefinition describedAs(const char* description) const
+    {
+        ControlDefinition copy = *this;
+        copy.description = QString::fromUtf8(description);
         return copy;
     }
 };

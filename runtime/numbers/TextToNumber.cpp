@@ -19,6 +19,10 @@ bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
+bool isDecimalMark(QChar c)
+{
+    return c == u'.' || c == u',';
+}
 
 // The longest prefix of `text` (after leading blanks) that is a number by the rules above,
 // as plain ASCII ready for strtod in the "C" locale. Empty when the text holds no number.
@@ -38,7 +42,7 @@ QByteArray numberPrefix(QStringView text)
         number += char(text[i++].unicode());
         sawDigit = true;
     }
-    if (i < n && text[i] == u'.') {
+    if (i < n && isDecimalMark(text[i])) {
         number += '.';
         ++i;
         while (i < n && isDigit(text[i])) {

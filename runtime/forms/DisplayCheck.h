@@ -1,0 +1,19 @@
+#pragma once
+
+// Whether the windows have a display to go to, decided before the application object exists:
+// without one, Qt's platform plugin aborts with a generic message and a core dump. The check
+// follows Qt's own choice of platform: the names in QT_QPA_PLATFORM (a ';'-separated list, each
+// name perhaps followed by ':' and options), or else X11 or Wayland. xcb needs DISPLAY; wayland
+// needs WAYLAND_DISPLAY or the compositor's default socket. Other platforms (offscreen, minimal,
+// vnc, eglfs, linuxfb, …) need no display and are left to Qt.
+// It must never refuse a display that Qt would reach.
+
+#include <optional>
+
+namespace runtime {
+
+// Prints one plain line and gives the exit code 1 when no display can be reached; nothing
+// when the program can start.
+std::optional<int> refuseWithoutDisplay();
+
+} // namespace runtime
