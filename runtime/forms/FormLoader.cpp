@@ -91,7 +91,7 @@ void linkLabels(const std::vector<ControlDefinition>& definitions,
         auto* label =
             qobject_cast<QLabel*>(controls.value({definition.name.name, definition.name.index}));
         auto* buddy = qobject_cast<QWidget*>(controls.value({named.name, named.index}));
-        if (!buddy || buddy->parentWidget() != label->parentWidget()) {
+        if (!label || !buddy || buddy->parentWidget() != label->parentWidget()) {
             throw RuntimeError(
                 QStringLiteral("The label %1 names %2, which is not a control beside it.")
                     .arg(describeName(definition.name), describeName(named)));
