@@ -35,6 +35,20 @@ char* toString(const GradeRecord& record)
 
 namespace {
 
+// Appends the record, or reads the whole file; the message of the error that raised, if any.
+QString appendOrRead(bool append, const GradeRecord& record)
+{
+    try {
+        if (append)
+            records::appendGradeRecord(records::gradesFilePath, record);
+        else
+            records::readGradeRecords(records::gradesFilePath);
+    } catch (const runtime::RuntimeError& error) {
+        return error.message();
+    }
+    return QString();
+}
+
 // The grades file's lock held as another copy of the program holds it, until released.
 class HeldLock {
 public:
@@ -344,15 +358,7 @@ void GradesFileTest::onlyARegularFileIsUsed()
     else
         QVERIFY(QFile::link(what, drive.gradesFile()));
 
-    QString message;
-    try {
-        if (append)
-            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
-        else
-            records::readGradeRecords(records::gradesFilePath);
-    } catch (const runtime::RuntimeError& error) {
-        message = error.message();
-    }
+    const QString message = appendOrRead(append, {"Ann", "A"});
     const QString action =
         append ? QStringLiteral("Cannot write to") : QStringLiteral("Cannot read");
     QCOMPARE(
@@ -379,15 +385,7 @@ void GradesFileTest::heldLockIsReportedAfterAWait()
     QVERIFY(holder.open(QIODevice::ReadOnly));
     QCOMPARE(::flock(holder.handle(), LOCK_EX), 0);
 
-    QString message;
-    try {
-        if (append)
-            records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
-        else
-            records::readGradeRecords(records::gradesFilePath);
-    } catch (const runtime::RuntimeError& error) {
-        message = error.message();
-    }
+    const QString message = appendOrRead(append, {"Bo", "B"});
     const QString action =
         append ? QStringLiteral("Cannot write to") : QStringLiteral("Cannot read");
     QCOMPARE(

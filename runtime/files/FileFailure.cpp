@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace runtime {
@@ -91,6 +92,16 @@ void raiseReadError(const QString& path, int errorNumber)
 void raiseNotAFile(const QString& path, mode_t mode, bool writing)
 {
     throw RuntimeError(QStringLiteral("%1: %2.").arg(action(path, writing), notAFileReason(mode)));
+}
+
+void requireRegularFile(int fd, const QString& path, bool writing)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) < 0)
+        writing ? raiseWriteError(path, errno) : raiseReadError(path, errno);
+    if (!S_ISREG(info.st_mode))
+        raiseNotAFile(path, info.st_mode, writing);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 } // namespace runtime

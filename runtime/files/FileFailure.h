@@ -18,4 +18,8 @@ QString notAFileReason(mode_t mode);
 [[noreturn]] void raiseReadError(const QString& path, int errorNumber);
 [[noreturn]] void raiseNotAFile(const QString& path, mode_t mode, bool writing);
 
+// For a descriptor opened with O_NONBLOCK (so that a pipe cannot hold the open): raises when it
+// is not a regular file, else turns blocking back on for the reads, writes and lock to come.
+void requireRegularFile(int fd, const QString& path, bool writing);
+
 } // namespace runtime

@@ -25,15 +25,11 @@ FileReader::FileReader(const QString& path) : m_path(path), m_file(openForReadin
 {
     if (m_file.get() < 0)
         raiseReadError(path, errno);
-    struct stat info {};
-    if (::fstat(m_file.get(), &info) < 0)
-        raiseReadError(path, errno);
-    if (!S_ISREG(info.st_mode))
-        raiseNotAFile(path, info.st_mode, false);
-    ::fcntl(m_file.get(), F_SETFL, ::fcntl(m_file.get(), F_GETFL) & ~O_NONBLOCK);
+    requireRegularFile(m_file.get(), path, false);
 
     if (const int failure = lockWithinLimit(m_file.get(), LOCK_SH))
         raiseReadError(path, failure);
+    struct stat info {};
     if (::fstat(m_file.get(), &info) < 0)
         raiseReadError(path, errno);
     m_remaining = info.st_size;

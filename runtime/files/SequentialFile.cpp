@@ -102,16 +102,12 @@ void appendToFile(const QString& path, QByteArrayView bytes)
     if (file.get() < 0)
         raiseWriteError(path, errno);
 
-    struct stat before {};
-    if (::fstat(file.get(), &before) < 0)
-        raiseWriteError(path, errno);
-    if (!S_ISREG(before.st_mode))
-        raiseNotAFile(path, before.st_mode, true);
-    ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+    requireRegularFile(file.get(), path, true);
 
     if (const int failure = lockWithinLimit(file.get(), LOCK_EX))
         raiseWriteError(path, failure);
     // Under the lock the size and the last byte are final: every other writer waits.
+    struct stat before {};
     if (::fstat(file.get(), &before) < 0)
         raiseWriteError(path, errno);
 
