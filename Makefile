@@ -42,7 +42,7 @@ test-sanitize:
 
 # Every source file as the formatter would leave it.
 format-check: packages-format
-	find grading records report runtime windows tests bench main.cpp \
+	find grading records report runtime startup windows tests bench main.cpp \
 	     \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
 bench: packages-bench

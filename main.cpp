@@ -1,7 +1,7 @@
-#include "runtime/forms/StartUp.h"
+#include "startup/StartUp.h"
 #include "windows/frmCover.h"
 
 int main(int argc, char* argv[])
 {
-    return runtime::startUp<frmCover>(argc, argv);
+    return startup::startUp<frmCover>(argc, argv);
 }

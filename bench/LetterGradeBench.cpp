@@ -1,6 +1,6 @@
-// Letter grades per second, on a spread of typical score texts.
+// Letter grades per second, from a spread of typical score texts as Compute Grade reads them.
 
-#include "grading/LetterGrade.h"
+#include "windows/ScoreTexts.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -18,7 +18,7 @@ int main()
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < rounds; ++i)
-        letterA += grading::letterGrade(inputs[i % inputs.size()]) == u"A";
+        letterA += letterGradeOfScoreTexts(inputs[i % inputs.size()]) == u"A";
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("letter grades: %.0f per second (%d computed, %d A)\n", rounds / seconds, rounds,
                 letterA);

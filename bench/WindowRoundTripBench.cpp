@@ -1,8 +1,8 @@
 // Memory over many trips between the menu and grade entry: the heap in use after a warm-up and
 // after many more round trips, and the growth per trip (goal: none, below 0.1 kB per trip).
 
-#include "runtime/forms/StartUp.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "startup/StartUp.h"
 #include "windows/frmEnterGrades.h"
 #include "windows/frmMain.h"
 
@@ -41,7 +41,7 @@ double heapInUseKb()
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    runtime::configureApplication();
+    startup::configureApplication();
     runtime::show<frmMain>();
 
     constexpr int warmUp = 100;

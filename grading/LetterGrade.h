@@ -1,21 +1,18 @@
 #pragma once
 
-// The letter grade of three exam scores.
+// The letter grade of an exam total.
 //
-// The arithmetic is exact and its order matters: each score text becomes a 64-bit float, is
-// added to a 16-bit total as 64-bit floats, and the sum is rounded back to 16 bits (nearest,
-// ties to even) after every addition, not once at the end. The total divided by 300.0 is stored
-// as a 32-bit float and compared, in single precision, with four 32-bit thresholds. Comparing
-// with 64-bit thresholds would move the boundaries: 270 / 300 as a 32-bit float equals the
-// threshold for "A" exactly.
-//
-// A total outside -32,768 ... 32,767 raises the overflow error and no letter is returned.
+// The total divided by 300.0 is stored as a 32-bit float and compared, in single precision,
+// with four 32-bit thresholds; the first that the fraction reaches decides. Comparing with
+// 64-bit thresholds would move the boundaries: 270 / 300 as a 32-bit float equals the threshold
+// for "A" exactly. Whole totals give: 270 and above 'A', 240 ... 269 'B', 180 ... 239 'C',
+// 120 ... 179 'D', below 120 'E'.
 
-#include <QString>
-#include <array>
+#include <QtGlobal>
 
 namespace grading {
 
-QString letterGrade(const std::array<QString, 3>& scoreTexts);
+// One of 'A', 'B', 'C', 'D', 'E'.
+char letterGrade(qint16 examTotal);
 
 } // namespace grading

@@ -3,13 +3,13 @@
 #include "records/GradesReader.h"
 #include "records/RecordFormat.h"
 #include "runtime/files/DrivePath.h"
-#include "runtime/files/SequentialFile.h"
+#include "runtime/files/FileAppend.h"
 
 namespace records {
 
 void appendGradeRecord(const QString& programPath, const GradeRecord& record)
 {
-    runtime::appendToFile(runtime::resolveDrivePath(programPath), encodeRecord(record));
+    runtime::appendToFile(runtime::resolveDrivePath(programPath, driveA), encodeRecord(record));
 }
 
 QList<GradeRecord> readGradeRecords(const QString& programPath)

@@ -1,17 +1,15 @@
 #pragma once
 
 // The grades file: the program's only stored data, one record per computed grade, in the
-// order the grades were computed. It lives at the fixed path below, on drive A:.
+// order the grades were computed. It lives at a fixed path on drive A: (GradesFileLocation.h).
 
 #include "records/GradeRecord.h"
-#include "runtime/Program.h"
+#include "records/GradesFileLocation.h"
 
 #include <QList>
 #include <QString>
 
 namespace records {
-
-inline const QString gradesFilePath = QString::fromLatin1(runtime::program::gradesFilePath);
 
 // Both take the program's own path and reach the real file through drive A:.
 void appendGradeRecord(const QString& programPath, const GradeRecord& record);

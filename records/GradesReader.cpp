@@ -1,12 +1,13 @@
 #include "GradesReader.h"
 
+#include "records/GradesFileLocation.h"
 #include "records/RecordFormat.h"
 #include "runtime/files/DrivePath.h"
 
 namespace records {
 
 GradesReader::GradesReader(const QString& programPath)
-    : m_file(runtime::resolveDrivePath(programPath))
+    : m_file(runtime::resolveDrivePath(programPath, driveA))
 {
 }
 

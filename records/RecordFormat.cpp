@@ -1,6 +1,6 @@
 #include "RecordFormat.h"
 
-#include "records/LegacyText.h"
+#include "records/LineDecoder.h"
 
 namespace records {
 

@@ -22,7 +22,7 @@ namespace records {
 QByteArray encodeRecord(const GradeRecord& record);
 GradeRecord decodeRecord(QStringView line);
 
-// One line's bytes, without its line end, decoded (see LegacyText.h) and split as above.
+// One line's bytes, without its line end, decoded (see LineDecoder.h) and split as above.
 GradeRecord parseRecordLine(QByteArrayView line);
 
 } // namespace records

@@ -3,8 +3,8 @@
 // exam frame a named group, the grade linked to its caption and named by its letter, and the
 // cover picture described. ScreenReaderTest hears the same through the real AT-SPI bus.
 
-#include "runtime/forms/StartUp.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "startup/StartUp.h"
 #include "tests/support/TemporaryDriveA.h"
 #include "tests/support/WindowTesting.h"
 #include "windows/frmCover.h"
@@ -38,7 +38,7 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { runtime::configureApplication(); }
+    void initTestCase() { startup::configureApplication(); }
     void cleanup() { unloadAndDestroyAllWindows(); }
 
     void boxesAreNamedByTheirLabels_data();

@@ -3,7 +3,9 @@
 // paths that reach it (or do not).
 
 #include "runtime/files/DrivePath.h"
+#include "records/GradesFileLocation.h"
 #include "runtime/RuntimeError.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,31 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Sets (or, with a null value, unsets) an environment variable for as long as it lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QString& value)
-        : m_name(name), m_previous(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, QFile::encodeName(value));
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_previous);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    QByteArray m_previous;
-    bool m_wasSet;
-};
 
 mode_t permissionsOf(const QString& folder)
 {
@@ -71,7 +48,7 @@ void DrivePathTest::defaultFolderIsMadeUnderTheDataHomeForItsOwnerOnly()
     // Folders would otherwise be made readable by everyone.
     const mode_t previousMask = ::umask(022);
 
-    const QString folder = runtime::driveAFolder();
+    const QString folder = runtime::driveAFolder(records::driveA);
     ::umask(previousMask);
 
     QCOMPARE(folder, dataHome.path() + "/vantelle/drive-a");
@@ -91,8 +68,8 @@ void DrivePathTest::defaultFolderIsReusedWhenPresent()
     grades.write("\"Ann\",\"A\"\r\n");
     grades.close();
 
-    QCOMPARE(runtime::driveAFolder(), folder);
-    QCOMPARE(runtime::resolveDrivePath("a:\\grades.dat"), folder + "/grades.dat");
+    QCOMPARE(runtime::driveAFolder(records::driveA), folder);
+    QCOMPARE(runtime::resolveDrivePath("a:\\grades.dat", records::driveA), folder + "/grades.dat");
     QCOMPARE(permissionsOf(folder), mode_t(0700));
     QVERIFY(grades.open(QIODevice::ReadOnly));
     QCOMPARE(grades.readAll(), QByteArray("\"Ann\",\"A\"\r\n"));
@@ -114,8 +91,9 @@ void DrivePathTest::environmentVariableNamesTheFolder()
     const ScopedEnvironment xdg("XDG_DATA_HOME", dataHome.path());
     const ScopedEnvironment drive("VANTELLE_DRIVE_A", usbStick.path() + suffix);
 
-    QCOMPARE(runtime::driveAFolder(), usbStick.path());
-    QCOMPARE(runtime::resolveDrivePath("a:\\grades.dat"), usbStick.path() + "/grades.dat");
+    QCOMPARE(runtime::driveAFolder(records::driveA), usbStick.path());
+    QCOMPARE(runtime::resolveDrivePath("a:\\grades.dat", records::driveA),
+             usbStick.path() + "/grades.dat");
     // The per-user default folder is not made when the variable names another.
     QVERIFY(!QFileInfo::exists(dataHome.path() + "/vantelle"));
 }
@@ -128,7 +106,7 @@ void DrivePathTest::missingFolderFromTheVariableIsNotCreated()
     const QString missing = parent.path() + "/no-disk";
     const ScopedEnvironment drive("VANTELLE_DRIVE_A", missing);
 
-    QCOMPARE(runtime::resolveDrivePath("a:\\grades.dat"), missing + "/grades.dat");
+    QCOMPARE(runtime::resolveDrivePath("a:\\grades.dat", records::driveA), missing + "/grades.dat");
     QVERIFY(!QFileInfo::exists(missing));
 }
 
@@ -154,7 +132,8 @@ void DrivePathTest::pathsReachDriveA()
     const QTemporaryDir disk;
     const ScopedEnvironment drive("VANTELLE_DRIVE_A", disk.path());
 
-    QCOMPARE(runtime::resolveDrivePath(programPath), disk.path() + u'/' + relative);
+    QCOMPARE(runtime::resolveDrivePath(programPath, records::driveA),
+             disk.path() + u'/' + relative);
 }
 
 void DrivePathTest::otherDriveLettersAreRefused_data()
@@ -172,7 +151,7 @@ void DrivePathTest::otherDriveLettersAreRefused()
     const ScopedEnvironment drive("VANTELLE_DRIVE_A", disk.path());
 
     try {
-        runtime::resolveDrivePath(programPath);
+        runtime::resolveDrivePath(programPath, records::driveA);
         QFAIL("no error was raised");
     } catch (const runtime::RuntimeError& error) {
         QCOMPARE(error.message(),

@@ -2,8 +2,8 @@
 // are reported while the window stays open.
 
 #include "records/GradesFile.h"
-#include "runtime/forms/StartUp.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "startup/StartUp.h"
 #include "tests/support/TemporaryDriveA.h"
 #include "tests/support/WindowTesting.h"
 #include "windows/frmEnterGrades.h"
@@ -19,7 +19,7 @@ class EnterGradesWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { runtime::configureApplication(); }
+    void initTestCase() { startup::configureApplication(); }
     void init();
     void cleanup() { unloadAndDestroyAllWindows(); }
 

@@ -6,20 +6,12 @@
 #include "records/GradesReader.h"
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDriveA.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTest>
-#include <atomic>
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 using records::GradeRecord;
 using Records = QList<GradeRecord>;
@@ -49,35 +41,6 @@ QString appendOrRead(bool append, const GradeRecord& record)
     return QString();
 }
 
-// The grades file's lock held as another copy of the program holds it, until released.
-class HeldLock {
-public:
-    HeldLock(const QString& path, int operation)
-        : m_file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC))
-    {
-        m_held = m_file >= 0 && ::flock(m_file, operation) == 0;
-    }
-    ~HeldLock()
-    {
-        if (m_file >= 0)
-            ::close(m_file);
-    }
-    bool isHeld() const { return m_held; }
-    bool write(QByteArrayView bytes)
-    {
-        return ::write(m_file, bytes.data(), size_t(bytes.size())) == bytes.size();
-    }
-    void release() { ::flock(m_file, LOCK_UN); }
-
-private:
-    int m_file;
-    bool m_held = false;
-};
-
-// Long enough for a waiting append or read to have written or read if it did not wait; well
-// short of the time after which the program gives up waiting and says the file is in use.
-constexpr std::chrono::milliseconds lockHeldFor(400);
-
 } // namespace
 
 class GradesFileTest : public QObject {
@@ -91,19 +54,12 @@ private slots:
     void readsLinesAsWritten_data();
     void readsLinesAsWritten();
     void readingAMissingFileNamesIt();
-    void failedAppendLeavesTheFileAsItWas();
-    void shortWriteIsCutBack_data();
-    void shortWriteIsCutBack();
+    void appendToAMissingDiskNamesItsFolder();
     void appendEndsAnUnfinishedLastLine_data();
     void appendEndsAnUnfinishedLastLine();
     void onlyARegularFileIsUsed_data();
     void onlyARegularFileIsUsed();
-    void heldLockIsReportedAfterAWait_data();
-    void heldLockIsReportedAfterAWait();
     void readerSeesTheFileAsItWasWhenOpened();
-    void concurrentAppendsKeepEveryRecord();
-    void appendWaitsWhileTheFileIsLocked();
-    void readWaitsForAWriterToFinish();
 };
 
 void GradesFileTest::writesTheExactRecordBytes_data()
@@ -227,10 +183,11 @@ void GradesFileTest::readingAMissingFileNamesIt()
     }
 }
 
-void GradesFileTest::failedAppendLeavesTheFileAsItWas()
+void GradesFileTest::appendToAMissingDiskNamesItsFolder()
 {
+    // A folder for drive A: that is not there: a drive with no disk in it.
     const TemporaryDriveA drive;
-    qputenv("VANTELLE_DRIVE_A", QFile::encodeName(drive.folder() + "/no-disk"));
+    const ScopedEnvironment noDisk("VANTELLE_DRIVE_A", drive.folder() + "/no-disk");
     try {
         records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
         QFAIL("appending to a missing folder did not fail");
@@ -241,47 +198,6 @@ void GradesFileTest::failedAppendLeavesTheFileAsItWas()
                      .arg(drive.folder()));
     }
     QVERIFY(!QFile::exists(drive.folder() + "/no-disk"));
-}
-
-void GradesFileTest::shortWriteIsCutBack_data()
-{
-    QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<int>("roomLeft");
-
-    QTest::newRow("record cut part-way") << QByteArray("\"Ann\",\"A\"\r\n") << 4;
-    QTest::newRow("nothing fits") << QByteArray("\"Ann\",\"A\"\r\n") << 0;
-    QTest::newRow("line end fits, record does not") << QByteArray("\"Ann\",\"A\"") << 2;
-}
-
-void GradesFileTest::shortWriteIsCutBack()
-{
-    // A file-size limit just past the current end makes the record's write stop part-way,
-    // as a nearly full disk does. SIGXFSZ keeps its default action, which would end this
-    // test's process unless the append path ignores it.
-    QFETCH(QByteArray, before);
-    QFETCH(int, roomLeft);
-    const TemporaryDriveA drive;
-    drive.writeGradesBytes(before);
-
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_DFL);
-    rlimit tight = saved;
-    tight.rlim_cur = rlim_t(before.size() + roomLeft);
-    setrlimit(RLIMIT_FSIZE, &tight);
-
-    QString message;
-    try {
-        records::appendGradeRecord(records::gradesFilePath, {"Bo Long Name", "B"});
-    } catch (const runtime::RuntimeError& error) {
-        message = error.message();
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    QCOMPARE(message, QStringLiteral("Cannot write to %1: the file has grown too large.")
-                          .arg(drive.gradesFile()));
-    QCOMPARE(drive.gradesBytes(), before);
 }
 
 void GradesFileTest::appendEndsAnUnfinishedLastLine_data()
@@ -361,37 +277,10 @@ void GradesFileTest::onlyARegularFileIsUsed()
     const QString message = appendOrRead(append, {"Ann", "A"});
     const QString action =
         append ? QStringLiteral("Cannot write to") : QStringLiteral("Cannot read");
-    QCOMPARE(
-        message,
-        QStringLiteral("%1 %2: %3.").arg(action, drive.gradesFile(), reason.arg(drive.folder())));
+    QCOMPARE(message, QStringLiteral("%1 %2: %3.")
+                          .arg(action, drive.gradesFile(),
+                               reason.contains(u"%1") ? reason.arg(drive.folder()) : reason));
     QVERIFY(!QFile::exists(drive.folder() + "/gone.dat"));
-}
-
-void GradesFileTest::heldLockIsReportedAfterAWait_data()
-{
-    QTest::addColumn<bool>("append");
-    QTest::newRow("append") << true;
-    QTest::newRow("read") << false;
-}
-
-void GradesFileTest::heldLockIsReportedAfterAWait()
-{
-    // Another program holds the file's lock and does not let go: the wait has an end.
-    QFETCH(bool, append);
-    const TemporaryDriveA drive;
-    const QByteArray before("\"Ann\",\"A\"\r\n");
-    drive.writeGradesBytes(before);
-    QFile holder(drive.gradesFile());
-    QVERIFY(holder.open(QIODevice::ReadOnly));
-    QCOMPARE(::flock(holder.handle(), LOCK_EX), 0);
-
-    const QString message = appendOrRead(append, {"Bo", "B"});
-    const QString action =
-        append ? QStringLiteral("Cannot write to") : QStringLiteral("Cannot read");
-    QCOMPARE(
-        message,
-        QStringLiteral("%1 %2: it is in use by another program.").arg(action, drive.gradesFile()));
-    QCOMPARE(drive.gradesBytes(), before);
 }
 
 void GradesFileTest::readerSeesTheFileAsItWasWhenOpened()
@@ -405,106 +294,6 @@ void GradesFileTest::readerSeesTheFileAsItWasWhenOpened()
     QCOMPARE(reader.next(), std::nullopt);
     QCOMPARE(records::readGradeRecords(records::gradesFilePath),
              (Records{{"Ann", "A"}, {"Bo", "B"}}));
-}
-
-void GradesFileTest::concurrentAppendsKeepEveryRecord()
-{
-    const TemporaryDriveA drive;
-    // Enough writers and appends that a lock wait that lets one busy writer keep the lock (and
-    // the others give up) shows.
-    const int writers = 8;
-    const int perWriter = 1000;
-    QList<QProcess*> processes;
-    for (int w = 0; w < writers; ++w) {
-        auto* process = new QProcess(this);
-        process->start(APPEND_RECORDS_PROGRAM,
-                       {QStringLiteral("writer%1").arg(w), QString::number(perWriter)});
-        processes.append(process);
-    }
-    for (QProcess* process : processes) {
-        QVERIFY(process->waitForFinished(60000));
-        QCOMPARE(process->exitCode(), 0);
-    }
-
-    const Records read = records::readGradeRecords(records::gradesFilePath);
-    QCOMPARE(read.size(), writers * perWriter);
-    QSet<QString> names;
-    for (const GradeRecord& record : read) {
-        QCOMPARE(record.letter, QStringLiteral("A"));
-        names.insert(record.name);
-    }
-    for (int w = 0; w < writers; ++w) {
-        for (int i = 0; i < perWriter; ++i)
-            QVERIFY(names.contains(QStringLiteral("writer%1-%2").arg(w).arg(i)));
-    }
-    // Each writer's own records stay in the order it wrote them.
-    QHash<QString, int> nextExpected;
-    for (const GradeRecord& record : read) {
-        const QString writer = record.name.section(u'-', 0, 0);
-        QCOMPARE(record.name.section(u'-', 1).toInt(), nextExpected[writer]++);
-    }
-}
-
-void GradesFileTest::appendWaitsWhileTheFileIsLocked()
-{
-    const TemporaryDriveA drive;
-    const QByteArray before("\"Ann\",\"A\"\r\n");
-    drive.writeGradesBytes(before);
-    HeldLock lock(drive.gradesFile(), LOCK_EX);
-    QVERIFY(lock.isHeld());
-
-    std::atomic<bool> finished = false;
-    QString error;
-    std::thread appender([&] {
-        try {
-            records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
-        } catch (const runtime::RuntimeError& raised) {
-            error = raised.message();
-        }
-        finished = true;
-    });
-    std::this_thread::sleep_for(lockHeldFor);
-    const QByteArray whileLocked = drive.gradesBytes();
-    const bool finishedWhileLocked = finished;
-    lock.release();
-    appender.join();
-
-    QCOMPARE(whileLocked, before);
-    QVERIFY(!finishedWhileLocked);
-    QCOMPARE(error, QString());
-    QCOMPARE(drive.gradesBytes(), before + "\"Bo\",\"B\"\r\n");
-}
-
-void GradesFileTest::readWaitsForAWriterToFinish()
-{
-    const TemporaryDriveA drive;
-    drive.writeGradesBytes("\"Ann\",\"A\"\r\n");
-    // A writer part-way through its record, holding the lock.
-    HeldLock writer(drive.gradesFile(), LOCK_EX);
-    QVERIFY(writer.isHeld());
-    QVERIFY(writer.write("\"Bo\","));
-
-    std::atomic<bool> finished = false;
-    Records read;
-    QString error;
-    std::thread reader([&] {
-        try {
-            read = records::readGradeRecords(records::gradesFilePath);
-        } catch (const runtime::RuntimeError& raised) {
-            error = raised.message();
-        }
-        finished = true;
-    });
-    std::this_thread::sleep_for(lockHeldFor);
-    const bool finishedWhileLocked = finished;
-    const bool wroteTheRest = writer.write("\"B\"\r\n");
-    writer.release();
-    reader.join();
-
-    QVERIFY(!finishedWhileLocked);
-    QVERIFY(wroteTheRest);
-    QCOMPARE(error, QString());
-    QCOMPARE(read, (Records{{"Ann", "A"}, {"Bo", "B"}}));
 }
 
 QTEST_GUILESS_MAIN(GradesFileTest)

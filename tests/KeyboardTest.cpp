@@ -1,8 +1,8 @@
 // The windows by keyboard alone: Tab between the controls, Return or keypad Enter on the focused
 // button presses it, from the menu through a whole grade and back.
 
-#include "runtime/forms/StartUp.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "startup/StartUp.h"
 #include "tests/support/TemporaryDriveA.h"
 #include "tests/support/WindowTesting.h"
 #include "windows/frmEnterGrades.h"
@@ -39,7 +39,7 @@ class KeyboardTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { runtime::configureApplication(); }
+    void initTestCase() { startup::configureApplication(); }
     void cleanup() { unloadAndDestroyAllWindows(); }
 
     void wholeGradeByKeyboardAlone_data();

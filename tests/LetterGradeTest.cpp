@@ -1,7 +1,10 @@
-// Letter grades from three score texts: the boundaries, the per-step rounding and overflow.
+// Letter grades: from the three score texts as Compute Grade reads them (the boundaries, the
+// per-step rounding, overflow and which box's error wins), and from every 16-bit total.
 
 #include "grading/LetterGrade.h"
+#include "grading/ExamTotal.h"
 #include "runtime/RuntimeError.h"
+#include "windows/ScoreTexts.h"
 
 #include <QTest>
 
@@ -16,6 +19,9 @@ private slots:
     void gradesScores();
     void raisesOverflow_data();
     void raisesOverflow();
+    void firstFailingBoxDecidesTheError_data();
+    void firstFailingBoxDecidesTheError();
+    void failedAdditionKeepsTheTotal();
     void everyWholeTotalFollowsTheWholeNumberRule();
 };
 
@@ -64,7 +70,7 @@ void LetterGradeTest::gradesScores()
 {
     QFETCH(Scores, scores);
     QFETCH(QString, letter);
-    QCOMPARE(grading::letterGrade(scores), letter);
+    QCOMPARE(letterGradeOfScoreTexts(scores), letter);
 }
 
 void LetterGradeTest::raisesOverflow_data()
@@ -80,26 +86,73 @@ void LetterGradeTest::raisesOverflow_data()
 void LetterGradeTest::raisesOverflow()
 {
     QFETCH(Scores, scores);
-    QVERIFY_THROWS_EXCEPTION(runtime::RuntimeError, grading::letterGrade(scores));
+    QVERIFY_THROWS_EXCEPTION(runtime::RuntimeError, letterGradeOfScoreTexts(scores));
+}
+
+void LetterGradeTest::firstFailingBoxDecidesTheError_data()
+{
+    QTest::addColumn<Scores>("scores");
+    QTest::addColumn<QString>("message");
+
+    const QString outOfRange = QStringLiteral(
+        "Overflow: %1 is outside the range of whole numbers from -32,768 to 32,767.");
+    const QString tooLarge = QStringLiteral("Overflow: the number %1 is too large.");
+    // Box 2 would fail its reading, but the addition of box 1 fails first.
+    QTest::newRow("sum of box 1 before reading box 2")
+        << Scores{"32767", "1", "1e400"} << outOfRange.arg("32768");
+    QTest::newRow("reading of box 0 before its sum")
+        << Scores{"1e400", "40000", ""} << tooLarge.arg("1e400");
+    QTest::newRow("sum of box 0 before reading box 1")
+        << Scores{"40000", "1e400", ""} << outOfRange.arg("40000");
+    QTest::newRow("negative side") << Scores{"-32768", "-0.5", "-1"} << outOfRange.arg("-32769");
+}
+
+void LetterGradeTest::firstFailingBoxDecidesTheError()
+{
+    QFETCH(Scores, scores);
+    QFETCH(QString, message);
+    try {
+        letterGradeOfScoreTexts(scores);
+        QFAIL("no error was raised");
+    } catch (const runtime::RuntimeError& error) {
+        QCOMPARE(error.message(), message);
+    }
+}
+
+void LetterGradeTest::failedAdditionKeepsTheTotal()
+{
+    grading::ExamTotal total;
+    total.add(32000.0);
+    QVERIFY_THROWS_EXCEPTION(runtime::RuntimeError, total.add(800.0));
+    QCOMPARE(total.value(), qint16(32000));
+    QVERIFY_THROWS_EXCEPTION(runtime::RuntimeError, total.add(qQNaN()));
+    QCOMPARE(total.value(), qint16(32000));
 }
 
 void LetterGradeTest::everyWholeTotalFollowsTheWholeNumberRule()
 {
     const auto expectedLetter = [](int total) {
         if (total >= 270)
-            return QStringLiteral("A");
+            return 'A';
         if (total >= 240)
-            return QStringLiteral("B");
+            return 'B';
         if (total >= 180)
-            return QStringLiteral("C");
+            return 'C';
         if (total >= 120)
-            return QStringLiteral("D");
-        return QStringLiteral("E");
+            return 'D';
+        return 'E';
     };
     for (int total = -32768; total <= 32767; ++total) {
-        const QString letter = grading::letterGrade({QString::number(total), QString(), QString()});
-        if (letter != expectedLetter(total))
-            QFAIL(qPrintable(QStringLiteral("total %1 gave %2").arg(total).arg(letter)));
+        const char expected = expectedLetter(total);
+        const char fromTotal = grading::letterGrade(qint16(total));
+        const QString fromTexts =
+            letterGradeOfScoreTexts({QString::number(total), QString(), QString()});
+        if (fromTotal != expected || fromTexts != QChar::fromLatin1(expected)) {
+            QFAIL(qPrintable(QStringLiteral("total %1 gave %2 from the number, %3 from the text")
+                                 .arg(total)
+                                 .arg(QChar::fromLatin1(fromTotal))
+                                 .arg(fromTexts)));
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 // Moving between the windows: the cover's single tick, menu and grade entry back and forth,
 // closing by the frame, and Exit.
 
-#include "runtime/forms/StartUp.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "startup/StartUp.h"
 #include "tests/support/TemporaryDriveA.h"
 #include "tests/support/WindowTesting.h"
 #include "windows/frmCover.h"
@@ -28,7 +28,7 @@ class MenuAndCoverWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { runtime::configureApplication(); }
+    void initTestCase() { startup::configureApplication(); }
     void cleanup() { unloadAndDestroyAllWindows(); }
 
     void coverGivesWayToTheMenuOnItsTick();

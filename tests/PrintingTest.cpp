@@ -3,8 +3,8 @@
 // sent. Reads back exactly what the program sent, on the paper the printer takes, and checks
 // that printer problems, made on that private service, are reported with nothing queued.
 
-#include "runtime/forms/StartUp.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "startup/StartUp.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrivatePrintService.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -69,7 +69,7 @@ private:
 
 void PrintingTest::initTestCase()
 {
-    runtime::configureApplication();
+    startup::configureApplication();
 }
 
 void PrintingTest::init()

@@ -1,15 +1,15 @@
-// The joints of the window framework that every window stands on: controls looked up when a
-// window is built, one instance per window class, and errors reported over the window whose
-// handler failed.
+// The joints of the window framework that every window stands on: a definition checked whole
+// and controls looked up when a window is built, one instance per window class, and errors
+// reported over the window whose handler failed.
 
 #include "runtime/RuntimeError.h"
-#include "runtime/forms/StartUp.h"
 #include "runtime/forms/Window.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "startup/StartUp.h"
 #include "tests/support/WindowTesting.h"
 
 #include <QAccessible>
-#include <QProcess>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -18,6 +18,7 @@ namespace {
 using namespace runtime;
 
 const WindowDefinition oneButton{
+    .name = "frmOneButton",
     .caption = "One button",
     .clientWidth = 3000,
     .clientHeight = 1500,
@@ -39,80 +40,130 @@ public:
     frmSecond() : Window(oneButton) {}
 };
 
-// A label naming a control that Qt could not link to it: a misspelt name, or a control in
-// another container (Qt looks for a control's labels among its siblings only).
-WindowDefinition labelNaming(ControlName named)
+// A sound window: a frame holding a box, a box beside the frame, and a label for the latter.
+std::vector<ControlDefinition> soundControls()
+{
+    return {frame("Frame1", {0, 0, 3000, 1000}, 0),
+            textBox("txtInside", {120, 120, 735, 495}, 1).inside("Frame1"),
+            textBox("txtBeside", {120, 1000, 735, 495}, 2),
+            label("Label1", "Score", {1000, 1000, 615, 255}, 3).labelFor("txtBeside")};
+}
+
+WindowDefinition windowOf(std::vector<ControlDefinition> controls)
 {
     return {
-        .caption = "Labels",
+        .name = "frmChecked",
+        .caption = "Checked",
         .clientWidth = 3000,
         .clientHeight = 1500,
         .backColor = std::nullopt,
-        .controls = {frame("Frame1", {0, 0, 3000, 1000}, 0),
-                     textBox("txtInside", {120, 120, 735, 495}, 1).inside("Frame1"),
-                     textBox("txtBeside", {120, 1000, 735, 495}, 2),
-                     label("Label1", "Score", {1000, 1000, 615, 255}, 3).labelFor(named)},
+        .controls = std::move(controls),
     };
 }
 
+// The sound window with one control's definition replaced, or one more control added.
+WindowDefinition soundWindowWith(std::size_t index, ControlDefinition replacement)
+{
+    std::vector<ControlDefinition> controls = soundControls();
+    if (index < controls.size())
+        controls[index] = std::move(replacement);
+    else
+        controls.push_back(std::move(replacement));
+    return windowOf(std::move(controls));
+}
+
+// Names a control its definition does not hold.
+class frmMisspelt : public Window {
+public:
+    frmMisspelt() : Window(windowOf(soundControls())) {}
+    QLineEdit* const txtBeside = control<QLineEdit>("txtBesdie");
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(runtime::WindowDefinition)
 
 class WindowFrameworkTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { configureApplication(); }
+    void initTestCase() { startup::configureApplication(); }
     void cleanup() { unloadAndDestroyAllWindows(); }
 
     void misspeltControlNameFailsWhenTheWindowIsBuilt();
-    void labelMustNameAControlBesideIt_data();
-    void labelMustNameAControlBesideIt();
+    void definitionIsCheckedWhole_data();
+    void definitionIsCheckedWhole();
+    void labelNamesItsControlToScreenReaders();
     void eachWindowClassHasItsOwnInstance();
     void errorIsReportedOverTheWindowWhoseHandlerFailed();
 };
 
 void WindowFrameworkTest::misspeltControlNameFailsWhenTheWindowIsBuilt()
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(MISSPELT_CONTROL_PROGRAM), {});
-    QVERIFY(process.waitForFinished(30000));
-    const QString output = QString::fromUtf8(process.readAll());
-    // A release build raises the error; a debug build stops at the assertion with the same text.
-    QVERIFY2(!output.contains(u"built"), qPrintable(output));
-    QVERIFY2(
-        output.contains(u"The window frmMisspelt has no control txtNmae of the kind QLineEdit."),
-        qPrintable(output));
+    try {
+        frmMisspelt window;
+        QFAIL("the window was built");
+    } catch (const RuntimeError& error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("The window frmChecked has no control txtBesdie of the kind "
+                                "QLineEdit."));
+    }
 }
 
-void WindowFrameworkTest::labelMustNameAControlBesideIt_data()
+void WindowFrameworkTest::definitionIsCheckedWhole_data()
 {
-    QTest::addColumn<QString>("named");
+    QTest::addColumn<WindowDefinition>("definition");
     QTest::addColumn<QString>("failure");
 
-    QTest::newRow("beside it") << "txtBeside" << QString();
-    QTest::newRow("misspelt")
-        << "txtBesdie"
-        << "The label Label1 names txtBesdie, which is not a control beside it.";
-    QTest::newRow("inside a frame")
-        << "txtInside"
-        << "The label Label1 names txtInside, which is not a control beside it.";
+    const TwipsRect place{120, 120, 735, 495};
+    QTest::newRow("sound") << windowOf(soundControls()) << QString();
+    QTest::newRow("misspelt frame")
+        << soundWindowWith(1, textBox("txtInside", place, 1).inside("Frame2"))
+        << "The window frmChecked places txtInside inside Frame2, which is not a frame of the "
+           "window.";
+    QTest::newRow("a box taken for a frame")
+        << soundWindowWith(1, textBox("txtInside", place, 1).inside("txtBeside"))
+        << "The window frmChecked places txtInside inside txtBeside, which is not a frame of the "
+           "window.";
+    QTest::newRow("two controls of one name")
+        << soundWindowWith(4, textBox("txtBeside", place, 4))
+        << "The window frmChecked has two controls named txtBeside.";
+    QTest::newRow("two items of one index")
+        << windowOf({textBox({"txtExam", 1}, place, 0), textBox({"txtExam", 1}, place, 1)})
+        << "The window frmChecked has two controls named txtExam(1).";
+    QTest::newRow("one tab index twice")
+        << soundWindowWith(4, textBox("txtMore", place, 2))
+        << "The window frmChecked gives the tab index 2 to both txtBeside and txtMore.";
+    QTest::newRow("label naming a misspelt control")
+        << soundWindowWith(3, label("Label1", "Score", place, 3).labelFor("txtBesdie"))
+        << "The window frmChecked has the label Label1 naming txtBesdie, which is not a control "
+           "beside it.";
+    // Qt looks for a control's labels among its siblings only.
+    QTest::newRow("label naming a control inside a frame")
+        << soundWindowWith(3, label("Label1", "Score", place, 3).labelFor("txtInside"))
+        << "The window frmChecked has the label Label1 naming txtInside, which is not a control "
+           "beside it.";
 }
 
-void WindowFrameworkTest::labelMustNameAControlBesideIt()
+void WindowFrameworkTest::definitionIsCheckedWhole()
 {
-    QFETCH(QString, named);
+    QFETCH(WindowDefinition, definition);
     QFETCH(QString, failure);
 
-    const QByteArray name = named.toLatin1();
+    QString raised;
     try {
-        Window window(labelNaming(name.constData()));
-        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(window.control(name));
-        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Score"));
-        QCOMPARE(failure, QString());
+        Window window(definition);
     } catch (const RuntimeError& error) {
-        QCOMPARE(error.message(), failure);
+        raised = error.message();
     }
+    QCOMPARE(raised, failure);
+}
+
+void WindowFrameworkTest::labelNamesItsControlToScreenReaders()
+{
+    Window window(windowOf(soundControls()));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(window.control("txtBeside"));
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Score"));
 }
 
 void WindowFrameworkTest::eachWindowClassHasItsOwnInstance()

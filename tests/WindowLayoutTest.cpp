@@ -1,8 +1,8 @@
 // The three windows against their designs: sizes and places in twips (15 to a pixel), captions,
 // colours, tab order and first focus, and every caption fully visible in its control.
 
-#include "runtime/forms/StartUp.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "startup/StartUp.h"
 #include "tests/support/WindowTesting.h"
 #include "windows/frmCover.h"
 #include "windows/frmEnterGrades.h"
@@ -39,7 +39,7 @@ class WindowLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { runtime::configureApplication(); }
+    void initTestCase() { startup::configureApplication(); }
     void cleanup() { unloadAndDestroyAllWindows(); }
 
     void windowsHaveTheirCaptionAndClientSize_data();

@@ -4,13 +4,17 @@
 // Usage: append_records PREFIX COUNT [NAME_LENGTH]
 
 #include "records/GradesFile.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/files/ProcessPolicies.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    runtime::installProcessPolicies();
     const QStringList arguments = application.arguments();
     if (arguments.size() != 3 && arguments.size() != 4)
         return 2;
@@ -19,8 +23,13 @@ int main(int argc, char* argv[])
     const int nameLength = arguments.size() == 4 ? arguments[3].toInt() : 0;
     for (int i = 0; i < count; ++i) {
         const QString name = prefix + u'-' + QString::number(i);
-        records::appendGradeRecord(records::gradesFilePath,
-                                   {name.leftJustified(nameLength, u'x'), "A"});
+        try {
+            records::appendGradeRecord(records::gradesFilePath,
+                                       {name.leftJustified(nameLength, u'x'), "A"});
+        } catch (const runtime::RuntimeError& error) {
+            std::fprintf(stderr, "%s: record %d: %s\n", qPrintable(prefix), i, error.what());
+            return 1;
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "records/GradesFile.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/files/ProcessPolicies.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    runtime::installProcessPolicies();
     const bool append = application.arguments().value(1) == u"append";
     QElapsedTimer timer;
     timer.start();

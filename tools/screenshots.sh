@@ -31,7 +31,12 @@ sleep 0.5
 shoot "$menu" "$out/menu.png"
 
 click_at "$menu" 88 48         # Enter Grades
-entry=$(window_of "Quenmoor Course Vantelle")
+# The entry window has the cover's caption: wait for a window that is not the (gone) cover.
+entry=
+for _ in $(seq 100); do
+    entry=$(xdotool search --onlyvisible --name "Quenmoor Course Vantelle" | grep -vx "$cover" | head -1) && break
+    sleep 0.1
+done
 sleep 0.5
 xdotool type --window "$entry" "Doe, Pat"
 for score in 90 85 95; do xdotool key --window "$entry" Tab; xdotool type --window "$entry" "$score"; done

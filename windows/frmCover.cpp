@@ -9,6 +9,7 @@ using namespace runtime;
 
 // clang-format off
 const WindowDefinition definition{
+    .name = "frmCover",
     .caption = "Quenmoor Course Vantelle",
     .clientWidth = 8475,
     .clientHeight = 5340,

@@ -1,8 +1,8 @@
 #include "frmEnterGrades.h"
 
-#include "grading/LetterGrade.h"
 #include "records/GradesFile.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "windows/ScoreTexts.h"
 #include "windows/frmMain.h"
 
 namespace {
@@ -12,6 +12,7 @@ using namespace runtime;
 // Controls inside Frame1 are placed relative to the frame.
 // clang-format off
 const WindowDefinition definition{
+    .name = "frmEnterGrades",
     .caption = "Quenmoor Course Vantelle",
     .clientWidth = 6675,
     .clientHeight = 3780,
@@ -47,7 +48,7 @@ frmEnterGrades::frmEnterGrades() : Window(definition)
 void frmEnterGrades::cmdComputeClicked()
 {
     const QString letter =
-        grading::letterGrade({txtExam[0]->text(), txtExam[1]->text(), txtExam[2]->text()});
+        letterGradeOfScoreTexts({txtExam[0]->text(), txtExam[1]->text(), txtExam[2]->text()});
     lblGrade->setText(letter);
     records::appendGradeRecord(records::gradesFilePath, {txtName->text(), letter});
 }

@@ -12,6 +12,7 @@ using namespace runtime;
 
 // clang-format off
 const WindowDefinition definition{
+    .name = "frmMain",
     .caption = "Quenmoor Vantelle Home Page",
     .clientWidth = 6435,
     .clientHeight = 1650,

@@ -1,9 +1,7 @@
 #pragma once
 
-// An open file descriptor that closes itself, and the retry every slow system call needs when a
-// signal interrupts it. Nothing here decides what a failure means; the callers do.
+// An open file descriptor that closes itself.
 
-#include <cerrno>
 #include <unistd.h>
 
 namespace runtime {
@@ -23,15 +21,5 @@ public:
 private:
     int m_fd;
 };
-
-template <typename Call>
-auto retryOnInterrupt(Call call)
-{
-    decltype(call()) result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
 
 } // namespace runtime

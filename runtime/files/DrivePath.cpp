@@ -1,41 +1,47 @@
 #include "DrivePath.h"
 
-#include "runtime/Program.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/files/SystemReason.h"
 
 #include <QDir>
 #include <QStandardPaths>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace runtime {
 
 namespace {
 
-QString defaultDriveAFolder()
+QString defaultDriveAFolder(const DriveALocation& driveA)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           u'/' + QString::fromLatin1(program::driveAInUserData);
+                           u'/' + QString::fromLatin1(driveA.userDataFolder);
     if (!QDir().mkpath(folder)) {
         throw RuntimeError(QStringLiteral("Cannot create the folder for drive A: %1.")
                                .arg(QDir::toNativeSeparators(folder)));
     }
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0) {
+        throw RuntimeError(
+            QStringLiteral("Cannot make the folder for drive A: %1 private to its owner: %2.")
+                .arg(QDir::toNativeSeparators(folder), systemReason(errno)));
+    }
     return folder;
 }
 
 } // namespace
 
-QString driveAFolder()
+QString driveAFolder(const DriveALocation& driveA)
 {
-    const QString fromEnvironment = qEnvironmentVariable(program::driveAVariable);
+    const QString fromEnvironment = qEnvironmentVariable(driveA.variable);
     if (!fromEnvironment.isEmpty())
         return QDir::cleanPath(fromEnvironment);
-    return defaultDriveAFolder();
+    return defaultDriveAFolder(driveA);
 }
 
-QString resolveDrivePath(const QString& programPath)
+QString resolveDrivePath(const QString& programPath, const DriveALocation& driveA)
 {
 #ifdef Q_OS_WIN
+    Q_UNUSED(driveA);
     return programPath;
 #else
     const bool hasDriveLetter = programPath.size() >= 2 && programPath[1] == u':';
@@ -49,7 +55,7 @@ QString resolveDrivePath(const QString& programPath)
     rest.replace(u'\\', u'/');
     while (rest.startsWith(u'/'))
         rest.remove(0, 1);
-    return driveAFolder() + u'/' + rest;
+    return driveAFolder(driveA) + u'/' + rest;
 #endif
 }
 

@@ -1,17 +1,23 @@
 #pragma once
 
-// Maps the program's drive-letter paths ("a:\grades.dat") to real paths.
+// Maps drive-letter paths ("a:\grades.dat") to real paths.
 //
-// On a system without drive letters, drive A: is a folder: the one named by the environment
-// variable VANTELLE_DRIVE_A when it is set (used as it is, never created: a missing folder is
-// a missing disk), else a per-user data folder that is created on first use, readable by its
-// owner only since it holds grades. On a system with drive letters the path stands as it is.
+// On a system without drive letters, drive A: is a folder: the one named by an environment
+// variable when it is set (used as it is, never created: a missing folder is a missing disk),
+// else a folder under the user's data folder that is created on first use, readable by its
+// owner only since it may hold personal data. On a system with drive letters the path stands
+// as it is. The caller says which variable and which folder stand for drive A:.
 
 #include <QString>
 
 namespace runtime {
 
-QString driveAFolder();
-QString resolveDrivePath(const QString& programPath);
+struct DriveALocation {
+    const char* variable;       // e.g. "MYPROGRAM_DRIVE_A"
+    const char* userDataFolder; // relative to the user's data folder, e.g. "myprogram/drive-a"
+};
+
+QString driveAFolder(const DriveALocation& driveA);
+QString resolveDrivePath(const QString& programPath, const DriveALocation& driveA);
 
 } // namespace runtime

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace runtime {
@@ -48,7 +47,7 @@ QString missingReason(const QString& path)
     return QStringLiteral("the file does not exist");
 }
 
-[[noreturn]] void raise(const QString& path, int errorNumber, bool writing)
+QString failureMessage(const QString& path, int errorNumber, bool writing)
 {
     QString reason;
     if (errorNumber == ENOENT) {
@@ -61,7 +60,7 @@ QString missingReason(const QString& path)
     }
     if (reason.isEmpty())
         reason = systemReason(errorNumber);
-    throw RuntimeError(QStringLiteral("%1: %2.").arg(action(path, writing), reason));
+    return QStringLiteral("%1: %2.").arg(action(path, writing), reason);
 }
 
 } // namespace
@@ -81,27 +80,25 @@ QString notAFileReason(mode_t mode)
 
 void raiseWriteError(const QString& path, int errorNumber)
 {
-    raise(path, errorNumber, true);
+    throw RuntimeError(failureMessage(path, errorNumber, true));
 }
 
 void raiseReadError(const QString& path, int errorNumber)
 {
-    raise(path, errorNumber, false);
+    throw RuntimeError(failureMessage(path, errorNumber, false));
+}
+
+void raiseWriteErrorWithRemnant(const QString& path, int errorNumber, int cutBackErrorNumber)
+{
+    throw RuntimeError(
+        QStringLiteral("%1 The part of the record already written could not be removed from "
+                       "the end of the file: %2.")
+            .arg(failureMessage(path, errorNumber, true), systemReason(cutBackErrorNumber)));
 }
 
 void raiseNotAFile(const QString& path, mode_t mode, bool writing)
 {
     throw RuntimeError(QStringLiteral("%1: %2.").arg(action(path, writing), notAFileReason(mode)));
-}
-
-void requireRegularFile(int fd, const QString& path, bool writing)
-{
-    struct stat info {};
-    if (::fstat(fd, &info) < 0)
-        writing ? raiseWriteError(path, errno) : raiseReadError(path, errno);
-    if (!S_ISREG(info.st_mode))
-        raiseNotAFile(path, info.st_mode, writing);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 } // namespace runtime

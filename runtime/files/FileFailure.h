@@ -1,6 +1,6 @@
 #pragma once
 
-// The errors raised when the grades file cannot be read or written, worded for the user with
+// The errors raised when a data file cannot be read or written, worded for the user with
 // the real path and the true reason: a missing folder, a link to nothing, a pipe or a device
 // where a file should be, another program holding the file. It never guesses a reason the
 // system did not give.
@@ -16,10 +16,9 @@ QString notAFileReason(mode_t mode);
 
 [[noreturn]] void raiseWriteError(const QString& path, int errorNumber);
 [[noreturn]] void raiseReadError(const QString& path, int errorNumber);
+// A write that failed with `errorNumber` and whose part-written bytes could not be cut back.
+[[noreturn]] void raiseWriteErrorWithRemnant(const QString& path, int errorNumber,
+                                             int cutBackErrorNumber);
 [[noreturn]] void raiseNotAFile(const QString& path, mode_t mode, bool writing);
-
-// For a descriptor opened with O_NONBLOCK (so that a pipe cannot hold the open): raises when it
-// is not a regular file, else turns blocking back on for the reads, writes and lock to come.
-void requireRegularFile(int fd, const QString& path, bool writing);
 
 } // namespace runtime

@@ -1,102 +1,71 @@
 #include "FileLock.h"
 
 #include <QDeadlineTimer>
+#include <QRandomGenerator>
 #include <QThread>
 #include <cerrno>
-#include <csignal>
-#include <ctime>
+#include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 namespace runtime {
 
 namespace {
 
-constexpr long tickNanoseconds = 50'000'000;
-
-void doNothing(int) {}
-
-// True when SIGRTMIN interrupts a blocking call with our empty handler.
-bool wakeUpSignalReady()
+// A record lock over the whole file, owned by the open file as flock's lock is.
+int recordLock(int fd, short type)
 {
-    static const bool ready = [] {
-        struct sigaction current {};
-        if (::sigaction(SIGRTMIN, nullptr, &current) != 0)
-            return false;
-        if (current.sa_handler == doNothing)
-            return true;
-        if (current.sa_handler != SIG_DFL)
-            return false;
-        struct sigaction action {};
-        action.sa_handler = doNothing;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0; // no SA_RESTART: the wait must return with EINTR
-        return ::sigaction(SIGRTMIN, &action, nullptr) == 0;
-    }();
-    return ready;
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
-// Waits in flock, woken every tick by a timer of this thread to look at the clock.
-int blockingWait(int fd, int operation, const QDeadlineTimer& deadline)
+bool isHeldElsewhere(int error)
 {
-    sigevent event{};
-    event.sigev_notify = SIGEV_THREAD_ID;
-    event.sigev_signo = SIGRTMIN;
-    event._sigev_un._tid = ::gettid(); // sigev_notify_thread_id, which glibc does not name
-    timer_t timer;
-    if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0)
-        return -1;
-    const itimerspec ticks{{0, tickNanoseconds}, {0, tickNanoseconds}};
-    ::timer_settime(timer, 0, &ticks, nullptr);
-
-    sigset_t wakeUp, previous;
-    sigemptyset(&wakeUp);
-    sigaddset(&wakeUp, SIGRTMIN);
-    ::pthread_sigmask(SIG_UNBLOCK, &wakeUp, &previous);
-    int result = EWOULDBLOCK;
-    while (!deadline.hasExpired()) {
-        if (::flock(fd, operation) == 0) {
-            result = 0;
-            break;
-        }
-        if (errno != EINTR) {
-            result = errno;
-            break;
-        }
-    }
-    ::timer_delete(timer);
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return result;
+    return error == EWOULDBLOCK || error == EAGAIN || error == EACCES || error == EINTR;
 }
 
-int pollingWait(int fd, int operation, const QDeadlineTimer& deadline)
+// File systems that keep no record locks say so with one of these.
+bool hasNoRecordLocks(int error)
 {
-    for (;;) {
-        if (::flock(fd, operation | LOCK_NB) == 0)
-            return 0;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return errno;
-        if (deadline.hasExpired())
-            return EWOULDBLOCK;
-        QThread::msleep(1);
-    }
+    return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP;
+}
+
+// One try at both locks: 0, EWOULDBLOCK while either is held elsewhere, or another errno.
+int tryLocks(int fd, LockKind kind)
+{
+    const bool shared = kind == LockKind::Shared;
+    if (::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0)
+        return isHeldElsewhere(errno) ? EWOULDBLOCK : errno;
+    if (recordLock(fd, shared ? F_RDLCK : F_WRLCK) == 0)
+        return 0;
+    const int error = errno;
+    if (hasNoRecordLocks(error))
+        return 0;
+    ::flock(fd, LOCK_UN);
+    return isHeldElsewhere(error) ? EWOULDBLOCK : error;
 }
 
 } // namespace
 
-int lockWithinLimit(int fd, int operation)
+int lockWithinLimit(int fd, LockKind kind, std::chrono::milliseconds limit)
 {
-    if (::flock(fd, operation | LOCK_NB) == 0)
-        return 0;
-    if (errno != EWOULDBLOCK && errno != EINTR)
-        return errno;
-    const QDeadlineTimer deadline(lockWaitMilliseconds);
-    if (wakeUpSignalReady()) {
-        const int result = blockingWait(fd, operation, deadline);
-        if (result >= 0)
+    const QDeadlineTimer deadline(limit);
+    for (;;) {
+        const int result = tryLocks(fd, kind);
+        if (result != EWOULDBLOCK || deadline.hasExpired())
             return result;
+        // A little unevenly, so that waiting copies of the program do not try in step.
+        QThread::usleep(QRandomGenerator::global()->bounded(500, 1500));
     }
-    return pollingWait(fd, operation, deadline);
+}
+
+void unlockFile(int fd)
+{
+    recordLock(fd, F_UNLCK);
+    ::flock(fd, LOCK_UN);
 }
 
 } // namespace runtime

@@ -1,20 +1,30 @@
 #pragma once
 
-// Takes a file's lock (flock), waiting a few seconds at most: another program that holds the
-// lock for longer is reported instead of freezing this one. It never waits without limit.
+// Takes a file's locks, waiting a limited time: another program that holds the file for longer
+// is reported instead of freezing this one. It never waits without limit.
 //
-// The wait is the system's own blocking wait, so that writers queued behind each other take
-// the lock in turn as it is let go (polling would let one busy writer keep it while the others
-// starve). A timer of the waiting thread interrupts the wait every 50 ms to look at the clock;
-// it signals with SIGRTMIN, whose handler does nothing and is installed on the first wait,
-// unless the program has set one of its own (then the wait polls instead).
+// Two locks are taken together, so that every other program's lock on the file is honoured and
+// every other program honours ours: flock, and a record lock over the whole file owned by the
+// open file (fcntl F_OFD_SETLK), which conflicts with the record locks of fcntl and lockf. They
+// are tried without blocking; while either is held elsewhere, the one taken is let go and both
+// are tried again about every millisecond until the limit. Waiting writers are therefore not
+// served in turn; the limit is what bounds the wait. On a file system without record locks,
+// flock alone is taken.
+
+#include <chrono>
 
 namespace runtime {
 
-inline constexpr int lockWaitMilliseconds = 3000;
+enum class LockKind { Shared, Exclusive };
 
-// `operation` is LOCK_SH or LOCK_EX. Returns 0 when the lock is ours, EWOULDBLOCK when another
-// program still held it after lockWaitMilliseconds, or the errno of a failed call.
-int lockWithinLimit(int fd, int operation);
+inline constexpr std::chrono::milliseconds defaultLockWait{3000};
+
+// Returns 0 when the locks are ours, EWOULDBLOCK when another program still held one after
+// `limit`, or the errno of a failed call. A shared lock needs a descriptor open for reading,
+// an exclusive one a descriptor open for writing.
+int lockWithinLimit(int fd, LockKind kind, std::chrono::milliseconds limit);
+
+// Lets both locks go; closing the file does the same.
+void unlockFile(int fd);
 
 } // namespace runtime

@@ -1,12 +1,11 @@
 #include "FileReader.h"
 
 #include "runtime/files/FileFailure.h"
-#include "runtime/files/FileLock.h"
+#include "runtime/files/RegularFileLock.h"
+#include "runtime/files/RetryOnInterrupt.h"
 
 #include <QFile>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 
 namespace runtime {
 
@@ -21,19 +20,13 @@ int openForReading(const QString& path)
 
 } // namespace
 
-FileReader::FileReader(const QString& path) : m_path(path), m_file(openForReading(path))
+FileReader::FileReader(const QString& path, std::chrono::milliseconds lockWait)
+    : m_path(path), m_file(openForReading(path))
 {
     if (m_file.get() < 0)
         raiseReadError(path, errno);
-    requireRegularFile(m_file.get(), path, false);
-
-    if (const int failure = lockWithinLimit(m_file.get(), LOCK_SH))
-        raiseReadError(path, failure);
-    struct stat info {};
-    if (::fstat(m_file.get(), &info) < 0)
-        raiseReadError(path, errno);
-    m_remaining = info.st_size;
-    ::flock(m_file.get(), LOCK_UN);
+    m_remaining = lockRegularFile(m_file.get(), path, Access::Reading, lockWait);
+    unlockFile(m_file.get());
 }
 
 qsizetype FileReader::read(char* buffer, qsizetype capacity)

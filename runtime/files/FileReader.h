@@ -10,15 +10,19 @@
 // be read without end.
 
 #include "runtime/files/Descriptor.h"
+#include "runtime/files/FileLock.h"
 
 #include <QString>
+#include <chrono>
 #include <sys/types.h>
 
 namespace runtime {
 
 class FileReader {
 public:
-    explicit FileReader(const QString& path);
+    // Raises when the file cannot be opened, is not a regular file, or another program holds
+    // it locked for longer than `lockWait`.
+    explicit FileReader(const QString& path, std::chrono::milliseconds lockWait = defaultLockWait);
 
     // Reads up to `capacity` bytes into `buffer`; returns how many, 0 at the end.
     qsizetype read(char* buffer, qsizetype capacity);

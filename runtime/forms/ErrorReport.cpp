@@ -1,16 +1,20 @@
 #include "ErrorReport.h"
 
-#include "runtime/Program.h"
-
 #include <QMessageBox>
 
 namespace runtime {
 
 namespace {
 
+QString& title()
+{
+    static QString title;
+    return title;
+}
+
 void showMessageBox(QWidget* window, const QString& message)
 {
-    QMessageBox::critical(window, QString::fromLatin1(program::displayName), message);
+    QMessageBox::critical(window, title(), message);
 }
 
 ErrorReporter& currentReporter()
@@ -24,6 +28,11 @@ ErrorReporter& currentReporter()
 void reportError(QWidget* window, const QString& message)
 {
     currentReporter()(window, message);
+}
+
+void setErrorReportTitle(const QString& newTitle)
+{
+    title() = newTitle;
 }
 
 ErrorReporter setErrorReporter(ErrorReporter reporter)

@@ -1,8 +1,9 @@
 #pragma once
 
 // The one place where an error becomes something the user sees: a modal message box over the
-// window whose handler failed, titled with the program's name. The program then goes on with
-// its windows as they were. Tests replace the box with a recorder so that nothing blocks.
+// window whose handler failed, titled with the program's name (set once at start-up). The program
+// then goes on with its windows as they were. Tests replace the box with a recorder so that nothing
+// blocks.
 
 #include <QString>
 #include <functional>
@@ -14,6 +15,8 @@ namespace runtime {
 using ErrorReporter = std::function<void(QWidget* window, const QString& message)>;
 
 void reportError(QWidget* window, const QString& message);
+
+void setErrorReportTitle(const QString& title);
 
 // Replaces the message box; returns the reporter that was in place.
 ErrorReporter setErrorReporter(ErrorReporter reporter);

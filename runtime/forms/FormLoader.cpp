@@ -1,7 +1,7 @@
 #include "FormLoader.h"
 
-#include "runtime/RuntimeError.h"
 #include "runtime/forms/ReturnPressesButton.h"
+#include "runtime/forms/WindowCheck.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -15,7 +15,7 @@ namespace runtime {
 
 namespace {
 
-QRect pixelRect(const Twips& place)
+QRect pixelRect(const TwipsRect& place)
 {
     return {pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height)};
 }
@@ -73,14 +73,9 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent,
     return nullptr;
 }
 
-QString describeName(const ControlName& name)
-{
-    return name.index < 0 ? name.name : QStringLiteral("%1(%2)").arg(name.name).arg(name.index);
-}
-
 // QLabel::setBuddy gives the named control the label's caption as its accessible name and a
 // labelled-by relation back to the label. Qt looks for such labels among the control's
-// siblings only, so a label elsewhere would silently name nothing: that fails here instead.
+// siblings only; the definition check has made sure that each label is beside its control.
 void linkLabels(const std::vector<ControlDefinition>& definitions,
                 const QHash<std::pair<QString, int>, QObject*>& controls)
 {
@@ -91,11 +86,6 @@ void linkLabels(const std::vector<ControlDefinition>& definitions,
         auto* label =
             qobject_cast<QLabel*>(controls.value({definition.name.name, definition.name.index}));
         auto* buddy = qobject_cast<QWidget*>(controls.value({named.name, named.index}));
-        if (!label || !buddy || buddy->parentWidget() != label->parentWidget()) {
-            throw RuntimeError(
-                QStringLiteral("The label %1 names %2, which is not a control beside it.")
-                    .arg(describeName(definition.name), describeName(named)));
-        }
         label->setBuddy(buddy);
     }
 }
@@ -120,6 +110,7 @@ QFont windowFont()
 QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
                                                   const WindowDefinition& definition)
 {
+    checkWindowDefinition(definition);
     window->setWindowTitle(definition.caption);
     window->setFont(windowFont());
     window->setFixedSize(pixels(definition.clientWidth), pixels(definition.clientHeight));

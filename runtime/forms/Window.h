@@ -4,9 +4,10 @@
 // for control arrays), and handlers connected so that an error leaving one is reported over
 // this window rather than ending the program.
 //
-// A window class looks its controls up while it is built. A name the definition does not hold
-// fails there and then, naming the window and the control, so a misspelt name can never reach
-// a handler as a null control.
+// The definition is checked as a whole before anything is built (WindowCheck.h), and a window
+// class looks its controls up while it is built: a name the definition does not hold fails
+// there and then, naming the window and the control, so a misspelt name can never reach a
+// handler as a null control. Both raise the same error in every build type.
 
 #include "runtime/forms/Handler.h"
 #include "runtime/forms/WindowDefinition.h"
@@ -48,8 +49,8 @@ public:
         return items;
     }
 
-    // The window's class name, as messages name it.
-    QString className() const;
+    // The window's name from its definition, as messages name it.
+    const QString& name() const { return m_name; }
 
 protected:
     template <typename Form>
@@ -73,6 +74,7 @@ protected:
 private:
     [[noreturn]] void missingControl(const QString& name, int index, const char* kind) const;
 
+    QString m_name;
     QHash<std::pair<QString, int>, QObject*> m_controls;
     std::optional<QColor> m_backColor;
 };

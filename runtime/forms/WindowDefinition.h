@@ -18,7 +18,8 @@ namespace runtime {
 
 enum class ControlKind { Button, TextBox, Label, Frame, Picture, Timer };
 
-struct Twips {
+// A control's place: its top-left corner within its container, and its size.
+struct TwipsRect {
     int left = 0;
     int top = 0;
     int width = 0;
@@ -28,12 +29,13 @@ struct Twips {
 // A control's name, and its index when it belongs to a control array.
 struct ControlName {
     ControlName(const char* name, int index = -1) : name(QString::fromLatin1(name)), index(index) {}
+    ControlName(QString name, int index) : name(std::move(name)), index(index) {}
     QString name;
     int index;
 };
 
 struct ControlDefinition {
-    ControlDefinition(ControlKind kind, ControlName name, QString text, Twips place,
+    ControlDefinition(ControlKind kind, ControlName name, QString text, TwipsRect place,
                       int tabIndex = -1)
         : kind(kind), name(std::move(name)), text(std::move(text)), place(place), tabIndex(tabIndex)
     {
@@ -42,7 +44,7 @@ struct ControlDefinition {
     ControlKind kind;
     ControlName name;
     QString text;
-    Twips place;
+    TwipsRect place;
     int tabIndex = -1;
     QString container; // the frame it sits in; empty for the window itself
     bool fixedSingleBorder = false;
@@ -79,6 +81,7 @@ struct ControlDefinition {
 };
 
 struct WindowDefinition {
+    QString name; // as messages name the window, e.g. "frmMain"
     QString caption;
     int clientWidth;
     int clientHeight;
@@ -86,29 +89,30 @@ struct WindowDefinition {
     std::vector<ControlDefinition> controls;
 };
 
-inline ControlDefinition button(ControlName name, const char* caption, Twips place, int tabIndex)
+inline ControlDefinition button(ControlName name, const char* caption, TwipsRect place,
+                                int tabIndex)
 {
     return {ControlKind::Button, name, QString::fromUtf8(caption), place, tabIndex};
 }
-inline ControlDefinition textBox(ControlName name, Twips place, int tabIndex)
+inline ControlDefinition textBox(ControlName name, TwipsRect place, int tabIndex)
 {
     return {ControlKind::TextBox, name, QString(), place, tabIndex};
 }
-inline ControlDefinition label(ControlName name, const char* caption, Twips place, int tabIndex)
+inline ControlDefinition label(ControlName name, const char* caption, TwipsRect place, int tabIndex)
 {
     return {ControlKind::Label, name, QString::fromUtf8(caption), place, tabIndex};
 }
-inline ControlDefinition frame(ControlName name, Twips place, int tabIndex)
+inline ControlDefinition frame(ControlName name, TwipsRect place, int tabIndex)
 {
     return {ControlKind::Frame, name, QString(), place, tabIndex};
 }
-inline ControlDefinition picture(ControlName name, const char* resource, Twips place)
+inline ControlDefinition picture(ControlName name, const char* resource, TwipsRect place)
 {
     ControlDefinition control{ControlKind::Picture, name, QString(), place};
     control.picture = QString::fromUtf8(resource);
     return control;
 }
-inline ControlDefinition timer(ControlName name, int intervalMs, Twips place)
+inline ControlDefinition timer(ControlName name, int intervalMs, TwipsRect place)
 {
     ControlDefinition control{ControlKind::Timer, name, QString(), place};
     control.intervalMs = intervalMs;

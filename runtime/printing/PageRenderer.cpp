@@ -1,9 +1,9 @@
 #include "PageRenderer.h"
 
-#include "runtime/Program.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/printing/PageLayout.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 #include <algorithm>
 
@@ -52,7 +52,7 @@ PageRenderer::PageRenderer(const QPageSize& pageSize, const QString& path, const
     : m_path(path), m_document(document), m_writer(std::make_unique<QPdfWriter>(path))
 {
     m_writer->setTitle(document);
-    m_writer->setCreator(QString::fromLatin1(program::displayName));
+    m_writer->setCreator(QGuiApplication::applicationDisplayName());
     m_writer->setPageSize(pageSize);
     const double margin = page::marginMillimetres;
     m_writer->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);

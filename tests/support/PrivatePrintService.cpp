@@ -10,9 +10,6 @@
 
 namespace {
 
-const char* const environmentNames[] = {
-    "VANTELLE_PRINT_SERVICE", "CUPS_SERVER", "CUPS_SERVERROOT", "HOME", "LPDEST", "PRINTER"};
-
 // The CUPS administration tools are in /usr/sbin, which a normal user's PATH may leave out.
 QString toolPath(const QString& tool)
 {
@@ -41,11 +38,6 @@ QMap<int, ipp_jstate_t> jobStates()
 
 PrivatePrintService::PrivatePrintService()
 {
-    for (const char* name : environmentNames) {
-        m_previousEnvironment.append(
-            {name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
-    }
-
     QProcess script;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Should this test be killed half-way, the scheduler goes with it.
@@ -68,7 +60,7 @@ PrivatePrintService::PrivatePrintService()
         const qsizetype equals = line.indexOf('=');
         if (!line.startsWith("export ") || equals < 0)
             continue;
-        qputenv(line.mid(7, equals - 7).constData(), line.mid(equals + 1));
+        m_environment.set(line.mid(7, equals - 7).constData(), line.mid(equals + 1));
     }
     m_folder = qEnvironmentVariable("VANTELLE_PRINT_SERVICE");
     if (m_folder.isEmpty()) {
@@ -78,9 +70,9 @@ PrivatePrintService::PrivatePrintService()
     // The user's own default printer (LPDEST, PRINTER, ~/.cups/lpoptions) would stand in for
     // this service's. libcups reads HOME once, when a thread first uses it, and this is the
     // first use in a test; the folder named then has no lpoptions, even once it is gone.
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
-    qputenv("HOME", QFile::encodeName(m_folder));
+    m_environment.unset("LPDEST");
+    m_environment.unset("PRINTER");
+    m_environment.set("HOME", m_folder);
     pointAtThisService();
 }
 
@@ -91,12 +83,7 @@ PrivatePrintService::~PrivatePrintService()
         script.start(QStringLiteral(PRINT_SERVICE_SCRIPT), {QStringLiteral("stop"), m_folder});
         script.waitForFinished(30000);
     }
-    for (const auto& [name, value] : m_previousEnvironment) {
-        if (value)
-            qputenv(name.constData(), *value);
-        else
-            qunsetenv(name.constData());
-    }
+    m_environment.restore();
     cupsSetServer(nullptr);
 }
 
@@ -125,13 +112,13 @@ QString PrivatePrintService::addPrinter(const QString& name) const
 
 void PrivatePrintService::pointAtAStoppedService() const
 {
-    qputenv("CUPS_SERVER", QFile::encodeName(m_folder + QStringLiteral("/nothing-here.sock")));
+    m_environment.set("CUPS_SERVER", m_folder + QStringLiteral("/nothing-here.sock"));
     cupsSetServer(nullptr);
 }
 
 void PrivatePrintService::pointAtThisService() const
 {
-    qputenv("CUPS_SERVER", QFile::encodeName(m_folder + QStringLiteral("/sock")));
+    m_environment.set("CUPS_SERVER", m_folder + QStringLiteral("/sock"));
     // libcups keeps the server it first read; make it read CUPS_SERVER again.
     cupsSetServer(nullptr);
 }

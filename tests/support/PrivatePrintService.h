@@ -10,11 +10,12 @@
 // A machine without CUPS cannot start it: errorString() then says what to install, and the
 // test fails with that message rather than being skipped.
 
+#include "tests/support/ScopedEnvironment.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 class PrivatePrintService {
 public:
@@ -53,5 +54,5 @@ public:
 private:
     QString m_folder;
     QString m_error;
-    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_previousEnvironment;
+    mutable ScopedEnvironment m_environment;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
-// Points drive A: at a fresh temporary folder for as long as the object lives.
+// Points drive A: at a fresh temporary folder for as long as the object lives. Its helpers
+// fail the running test, with the reason, when they cannot do what they say.
+
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,17 +11,21 @@
 
 class TemporaryDriveA {
 public:
-    TemporaryDriveA();
-    ~TemporaryDriveA();
+    // In memory: a folder on /dev/shm where the machine has one, for tests that append so
+    // often that syncing each record to a real disk would only make them slow.
+    enum Place { onDisk, inMemory };
+    explicit TemporaryDriveA(Place place = onDisk);
 
     QString folder() const { return m_folder.path(); }
     QString gradesFile() const { return m_folder.filePath(QStringLiteral("grades.dat")); }
 
+    // The grades file's bytes; empty when it does not exist.
     QByteArray gradesBytes() const;
     void writeGradesBytes(const QByteArray& bytes) const;
 
 private:
+    static QString folderTemplate(Place place);
+
     QTemporaryDir m_folder;
-    QByteArray m_previous;
-    bool m_wasSet;
+    ScopedEnvironment m_environment;
 };

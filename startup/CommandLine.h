@@ -7,10 +7,10 @@
 
 #include <optional>
 
-namespace runtime {
+namespace startup {
 
 // The exit code when the command line was answered or refused; nothing when the program
 // should start.
 std::optional<int> answerCommandLine(int argc, char** argv);
 
-} // namespace runtime
+} // namespace startup

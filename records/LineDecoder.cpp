@@ -1,4 +1,4 @@
-#include "LegacyText.h"
+#include "LineDecoder.h"
 
 namespace records {
 

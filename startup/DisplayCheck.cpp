@@ -1,13 +1,13 @@
 #include "DisplayCheck.h"
 
-#include "runtime/Program.h"
+#include "startup/ProgramNames.h"
 
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
 #include <cstdio>
 
-namespace runtime {
+namespace startup {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::optional<int> refuseWithoutDisplay()
     return 1;
 }
 
-} // namespace runtime
+} // namespace startup

@@ -1,29 +1,19 @@
-#include "SequentialFile.h"
+#include "FileAppend.h"
 
 #include "runtime/files/Descriptor.h"
 #include "runtime/files/FileFailure.h"
-#include "runtime/files/FileLock.h"
+#include "runtime/files/RegularFileLock.h"
+#include "runtime/files/RetryOnInterrupt.h"
+#include "runtime/files/SystemCalls.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 
 namespace runtime {
 
 namespace {
-
-// The default action of SIGXFSZ ends the program in the middle of its write, before the
-// cut-back can run; ignored, the write fails with EFBIG instead.
-void ignoreFileSizeSignal()
-{
-    struct sigaction current {};
-    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-        std::signal(SIGXFSZ, SIG_IGN);
-}
 
 // Opens for reading too, to look at the last byte; a file the user may write but not read is
 // opened write-only. O_NONBLOCK keeps a pipe from holding the open until a reader comes.
@@ -34,7 +24,7 @@ int openForAppend(const QByteArray& nativePath, bool* created, bool* readable)
         return retryOnInterrupt([&] { return ::open(nativePath, flags | common, 0600); });
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        // Grades are personal data: a new file is readable by its owner only.
+        // The records may be personal data: a new file is readable by its owner only.
         int fd = openAs(O_RDWR | O_CREAT | O_EXCL);
         *created = *readable = fd >= 0;
         if (fd >= 0 || errno != EEXIST)
@@ -55,7 +45,8 @@ int writeAll(int fd, QByteArrayView bytes)
 {
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, size_t(bytes.size() - written));
+        const ssize_t n =
+            systemCalls().write(fd, bytes.data() + written, size_t(bytes.size() - written));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -85,16 +76,15 @@ void syncFolderOf(const QString& path)
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        systemCalls().fsync(fd);
         ::close(fd);
     }
 }
 
 } // namespace
 
-void appendToFile(const QString& path, QByteArrayView bytes)
+void appendToFile(const QString& path, QByteArrayView bytes, std::chrono::milliseconds lockWait)
 {
-    ignoreFileSizeSignal();
     const QByteArray nativePath = QFile::encodeName(path);
     bool created = false;
     bool readable = false;
@@ -102,26 +92,21 @@ void appendToFile(const QString& path, QByteArrayView bytes)
     if (file.get() < 0)
         raiseWriteError(path, errno);
 
-    requireRegularFile(file.get(), path, true);
-
-    if (const int failure = lockWithinLimit(file.get(), LOCK_EX))
-        raiseWriteError(path, failure);
-    // Under the lock the size and the last byte are final: every other writer waits.
-    struct stat before {};
-    if (::fstat(file.get(), &before) < 0)
-        raiseWriteError(path, errno);
+    // From here the lock is ours until the file is closed: every other writer waits.
+    const off_t sizeBefore = lockRegularFile(file.get(), path, Access::Appending, lockWait);
 
     QByteArray record;
     if (readable)
-        record = lineEndNeeded(file.get(), before.st_size).toByteArray();
+        record = lineEndNeeded(file.get(), sizeBefore).toByteArray();
     record += bytes;
     int failure = writeAll(file.get(), record);
-    if (failure == 0 && ::fsync(file.get()) < 0)
+    if (failure == 0 && systemCalls().fsync(file.get()) < 0)
         failure = errno;
     if (failure != 0) {
-        // Take back whatever part of the record reached the file; the lock is still ours.
-        (void)::ftruncate(file.get(), before.st_size);
-        (void)::fsync(file.get());
+        // Take back whatever part of the record reached the file.
+        if (systemCalls().ftruncate(file.get(), sizeBefore) < 0)
+            raiseWriteErrorWithRemnant(path, failure, errno);
+        systemCalls().fsync(file.get());
         raiseWriteError(path, failure);
     }
     if (created)

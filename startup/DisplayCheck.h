@@ -10,10 +10,10 @@
 
 #include <optional>
 
-namespace runtime {
+namespace startup {
 
 // Prints one plain line and gives the exit code 1 when no display can be reached; nothing
 // when the program can start.
 std::optional<int> refuseWithoutDisplay();
 
-} // namespace runtime
+} // namespace startup

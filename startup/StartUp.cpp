@@ -1,19 +1,23 @@
 #include "StartUp.h"
 
-#include "runtime/Program.h"
+#include "runtime/files/ProcessPolicies.h"
+#include "runtime/forms/ErrorReport.h"
+#include "startup/ProgramNames.h"
 
 #include <QStyleFactory>
 
-namespace runtime {
+namespace startup {
 
 void configureApplication()
 {
+    runtime::installProcessPolicies();
     QCoreApplication::setApplicationName(QString::fromLatin1(program::commandName));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTELLE_VERSION));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(program::desktopFileName));
     // The windows are laid out to the pixel; one style everywhere keeps them so.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    runtime::setErrorReportTitle(QString::fromLatin1(program::displayName));
 }
 
-} // namespace runtime
+} // namespace startup

@@ -8,7 +8,7 @@
 
 #include <QTest>
 
-class LegacyTextTest : public QObject {
+class LineDecoderTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -16,7 +16,7 @@ private slots:
     void readsEachWindows1252Byte();
 };
 
-void LegacyTextTest::readsEachWindows1252Byte_data()
+void LineDecoderTest::readsEachWindows1252Byte_data()
 {
     QTest::addColumn<char>("byte");
     QTest::addColumn<QString>("character");
@@ -65,7 +65,7 @@ void LegacyTextTest::readsEachWindows1252Byte_data()
     }
 }
 
-void LegacyTextTest::readsEachWindows1252Byte()
+void LineDecoderTest::readsEachWindows1252Byte()
 {
     QFETCH(char, byte);
     QFETCH(QString, character);
@@ -80,5 +80,5 @@ void LegacyTextTest::readsEachWindows1252Byte()
     QCOMPARE(read.first().letter, QStringLiteral("B"));
 }
 
-QTEST_GUILESS_MAIN(LegacyTextTest)
-#include "LegacyTextTest.moc"
+QTEST_GUILESS_MAIN(LineDecoderTest)
+#include "LineDecoderTest.moc"

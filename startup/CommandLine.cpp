@@ -1,11 +1,12 @@
 #include "CommandLine.h"
 
-#include "runtime/Program.h"
+#include "records/GradesFileLocation.h"
+#include "startup/ProgramNames.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace runtime {
+namespace startup {
 
 namespace {
 
@@ -25,8 +26,8 @@ void printHelp()
                 "Options:\n"
                 "  -h, --help     show this help and exit\n"
                 "  -V, --version  show the version and exit\n",
-                program::commandName, program::gradesFilePath, program::driveAVariable,
-                program::driveAInUserData);
+                program::commandName, records::gradesFileProgramPath, records::driveA.variable,
+                records::driveA.userDataFolder);
 }
 
 bool is(const char* argument, const char* shortForm, const char* longForm)
@@ -64,4 +65,4 @@ std::optional<int> answerCommandLine(int argc, char** argv)
     return std::nullopt;
 }
 
-} // namespace runtime
+} // namespace startup

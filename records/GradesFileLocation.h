@@ -1,0 +1,19 @@
+#pragma once
+
+// Where the grades file lives, stated once for the program, its help text and its tests: the
+// fixed path on drive A:, and what stands for drive A: on a system without drive letters.
+
+#include "runtime/files/DrivePath.h"
+
+#include <QString>
+
+namespace records {
+
+inline constexpr char gradesFileProgramPath[] = "a:\\grades.dat";
+inline const QString gradesFilePath = QString::fromLatin1(gradesFileProgramPath);
+
+// The environment variable naming the folder that stands for drive A:, and the folder used
+// when it is not set, under the user's data folder (~/.local/share).
+inline constexpr runtime::DriveALocation driveA{"VANTELLE_DRIVE_A", "vantelle/drive-a"};
+
+} // namespace records

@@ -1,0 +1,28 @@
+#pragma once
+
+// Whole-record appends to a data file.
+//
+// appendToFile never loses or half-writes data: the bytes go out in one locked append, are
+// synced to the disk before it returns, and a write that fails part-way is cut back so the
+// file stays exactly as it was (if even the cut-back fails, the message says so). Several
+// copies of the program may append at once; the lock keeps their records whole and apart. When
+// the file's last line has no line end (an editor left none, or a writer died part-way through
+// a record), the same write first ends that line, so the new record never joins it.
+//
+// Only a regular file is written: a pipe, device or folder at the path is refused without
+// waiting on it, and a lock held by another program is waited for `lockWait` at most. A write
+// past the file-size limit fails and is cut back like any other, once the process policies
+// (ProcessPolicies.h) are in place.
+
+#include "runtime/files/FileLock.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <chrono>
+
+namespace runtime {
+
+void appendToFile(const QString& path, QByteArrayView bytes,
+                  std::chrono::milliseconds lockWait = defaultLockWait);
+
+} // namespace runtime

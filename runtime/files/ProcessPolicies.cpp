@@ -1,0 +1,15 @@
+#include "ProcessPolicies.h"
+
+#include <csignal>
+
+namespace runtime {
+
+void installProcessPolicies()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+} // namespace runtime

@@ -1,0 +1,23 @@
+#pragma once
+
+// The step that reading and appending share once a data file is open: make sure it is a
+// regular file, take its lock, and learn its size under that lock. Every failure is raised with
+// the path and the reason, worded for reading or for writing.
+
+#include "runtime/files/FileLock.h"
+
+#include <QString>
+#include <chrono>
+#include <sys/types.h>
+
+namespace runtime {
+
+enum class Access { Reading, Appending };
+
+// `fd` was opened with O_NONBLOCK, so that a pipe could not hold the open. Raises when it is
+// not a regular file, else turns blocking back on for what follows, takes the file's lock
+// (shared for reading, exclusive for appending) within `lockWait`, and returns the size.
+off_t lockRegularFile(int fd, const QString& path, Access access,
+                      std::chrono::milliseconds lockWait);
+
+} // namespace runtime

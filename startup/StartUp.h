@@ -1,0 +1,32 @@
+#pragma once
+
+// The program's start: the command line and the display checked, then the process policies,
+// the application object, the start window and the event loop.
+
+#include "runtime/forms/WindowRegistry.h"
+#include "startup/CommandLine.h"
+#include "startup/DisplayCheck.h"
+
+#include <QApplication>
+
+namespace startup {
+
+// What the program sets once for the whole process and its application object: names, the
+// window style, the title of error messages and the process policies. Tests that build the
+// windows call it too.
+void configureApplication();
+
+template <typename StartWindow>
+int startUp(int& argc, char** argv)
+{
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+        return *answered;
+    if (const std::optional<int> refused = refuseWithoutDisplay())
+        return *refused;
+    QApplication application(argc, argv);
+    configureApplication();
+    runtime::show<StartWindow>();
+    return application.exec();
+}
+
+} // namespace startup

@@ -1,0 +1,210 @@
+// Appends that fail part-way: the user is told why in plain words (a full disk, a file grown
+// past its limit, a disk that cannot be written or synced), the file is left exactly as it was,
+// and when even taking the part-written record back fails, the message says so. The failures
+// are made on a real file, by a file-size limit or through the system-call table.
+
+#include "records/GradesFile.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/files/ProcessPolicies.h"
+#include "runtime/files/SystemCalls.h"
+#include "tests/support/TemporaryDriveA.h"
+
+#include <QTest>
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// What the failing calls do: how many bytes the disk still takes, and the errno of each call
+// that fails (0: it does not fail).
+struct Failures {
+    int bytesThatFit = 1 << 20;
+    int writeError = 0;
+    int syncError = 0;
+    int cutBackError = 0;
+};
+Failures failures;
+
+ssize_t writeThatFills(int fd, const void* bytes, size_t size)
+{
+    if (failures.writeError == 0 || failures.bytesThatFit > 0) {
+        const size_t allowed =
+            failures.writeError == 0 ? size : std::min(size, size_t(failures.bytesThatFit));
+        const ssize_t written = ::write(fd, bytes, allowed);
+        if (written > 0)
+            failures.bytesThatFit -= int(written);
+        return written;
+    }
+    errno = failures.writeError;
+    return -1;
+}
+
+int syncThatFails(int fd)
+{
+    if (failures.syncError == 0)
+        return ::fsync(fd);
+    errno = failures.syncError;
+    return -1;
+}
+
+int cutBackThatFails(int fd, off_t size)
+{
+    if (failures.cutBackError == 0)
+        return ::ftruncate(fd, size);
+    errno = failures.cutBackError;
+    return -1;
+}
+
+// The system-call table pointed at the failing calls for as long as it lives.
+class FailingSystemCalls {
+public:
+    explicit FailingSystemCalls(Failures made) : m_saved(runtime::systemCalls())
+    {
+        failures = made;
+        runtime::systemCalls() = {writeThatFills, syncThatFails, cutBackThatFails};
+    }
+    ~FailingSystemCalls() { runtime::systemCalls() = m_saved; }
+
+private:
+    runtime::SystemCalls m_saved;
+};
+
+QString appendMessage(const records::GradeRecord& record)
+{
+    try {
+        records::appendGradeRecord(records::gradesFilePath, record);
+    } catch (const runtime::RuntimeError& error) {
+        return error.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Failures)
+
+class AppendFailureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failureIsReportedAndTakenBack_data();
+    void failureIsReportedAndTakenBack();
+    void failedCutBackIsReported();
+    void shortWriteIsCutBack_data();
+    void shortWriteIsCutBack();
+};
+
+void AppendFailureTest::failureIsReportedAndTakenBack_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<Failures>("made");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray oneRecord("\"Ann\",\"A\"\r\n");
+    QTest::newRow("disk full part-way")
+        << oneRecord << Failures{5, ENOSPC, 0, 0} << "the disk is full";
+    QTest::newRow("disk full at once")
+        << oneRecord << Failures{0, ENOSPC, 0, 0} << "the disk is full";
+    QTest::newRow("quota reached") << oneRecord << Failures{3, EDQUOT, 0, 0} << "the disk is full";
+    QTest::newRow("disk full on a new file")
+        << QByteArray() << Failures{2, ENOSPC, 0, 0} << "the disk is full";
+    QTest::newRow("disk fails while writing")
+        << oneRecord << Failures{4, EIO, 0, 0} << "the disk could not be read or written";
+    // The record is all in the file, but not known to be on the disk: not a success.
+    QTest::newRow("sync fails") << oneRecord << Failures{1 << 20, 0, EIO, 0}
+                                << "the disk could not be read or written";
+    QTest::newRow("sync finds the disk full")
+        << oneRecord << Failures{1 << 20, 0, ENOSPC, 0} << "the disk is full";
+    QTest::newRow("line end written, record not")
+        << QByteArray("\"Ann\",\"A\"") << Failures{2, ENOSPC, 0, 0} << "the disk is full";
+}
+
+void AppendFailureTest::failureIsReportedAndTakenBack()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(Failures, made);
+    QFETCH(QString, reason);
+    const TemporaryDriveA drive;
+    if (!before.isEmpty())
+        drive.writeGradesBytes(before);
+
+    QString message;
+    {
+        const FailingSystemCalls failing(made);
+        message = appendMessage({"Bo Long Name", "B"});
+    }
+
+    QCOMPARE(message, QStringLiteral("Cannot write to %1: %2.").arg(drive.gradesFile(), reason));
+    QCOMPARE(drive.gradesBytes(), before);
+    // The disk has room again: the next append goes in whole, on a line of its own.
+    QCOMPARE(appendMessage({"Cy", "C"}), QString());
+    QCOMPARE(drive.gradesBytes().mid(before.size()),
+             QByteArray(before.endsWith('\n') || before.isEmpty() ? "" : "\r\n") +
+                 "\"Cy\",\"C\"\r\n");
+}
+
+void AppendFailureTest::failedCutBackIsReported()
+{
+    const TemporaryDriveA drive;
+    const QByteArray before("\"Ann\",\"A\"\r\n");
+    drive.writeGradesBytes(before);
+
+    QString message;
+    {
+        const FailingSystemCalls failing(Failures{4, ENOSPC, 0, EIO});
+        message = appendMessage({"Bo Long Name", "B"});
+    }
+
+    QCOMPARE(message, QStringLiteral("Cannot write to %1: the disk is full. The part of the record "
+                                     "already written could not be removed from the end of the "
+                                     "file: the disk could not be read or written.")
+                          .arg(drive.gradesFile()));
+    QCOMPARE(drive.gradesBytes(), before + "\"Bo ");
+}
+
+void AppendFailureTest::shortWriteIsCutBack_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("roomLeft");
+
+    QTest::newRow("record cut part-way") << QByteArray("\"Ann\",\"A\"\r\n") << 4;
+    QTest::newRow("nothing fits") << QByteArray("\"Ann\",\"A\"\r\n") << 0;
+    QTest::newRow("line end fits, record does not") << QByteArray("\"Ann\",\"A\"") << 2;
+}
+
+void AppendFailureTest::shortWriteIsCutBack()
+{
+    // A file-size limit just past the current end makes the record's write stop part-way,
+    // as a nearly full disk does. SIGXFSZ starts from its default action, which would end this
+    // test's process, and the program's process policies are installed as at start-up.
+    QFETCH(QByteArray, before);
+    QFETCH(int, roomLeft);
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes(before);
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_DFL);
+    runtime::installProcessPolicies();
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(before.size() + roomLeft);
+    setrlimit(RLIMIT_FSIZE, &tight);
+
+    QString message;
+    try {
+        records::appendGradeRecord(records::gradesFilePath, {"Bo Long Name", "B"});
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(message, QStringLiteral("Cannot write to %1: the file has grown too large.")
+                          .arg(drive.gradesFile()));
+    QCOMPARE(drive.gradesBytes(), before);
+}
+
+QTEST_GUILESS_MAIN(AppendFailureTest)
+#include "AppendFailureTest.moc"
