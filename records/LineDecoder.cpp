@@ -1,5 +1,7 @@
 #include "LineDecoder.h"
 
+#include <QStringDecoder>
+
 namespace records {
 
 namespace {
@@ -33,8 +35,12 @@ QString decodeLine(QByteArrayView bytes)
     // A byte-order mark that an editor put before a line is not part of it.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    if (bytes.isValidUtf8())
-        return QString::fromUtf8(bytes);
+    if (bytes.isValidUtf8()) {
+        // QString::fromUtf8 would drop a second mark too; only the first is the editor's.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                      QStringDecoder::Flag::Stateless);
+        return utf8.decode(bytes);
+    }
     return decodeWindows1252(bytes);
 }
 

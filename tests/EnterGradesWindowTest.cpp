@@ -4,10 +4,12 @@
 #include "records/GradesFile.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/StartUp.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDriveA.h"
 #include "tests/support/WindowTesting.h"
 #include "windows/frmEnterGrades.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,9 +162,9 @@ void EnterGradesWindowTest::overflowIsReportedAndNothingIsStored()
     typeStudent("Max", {"32767", "1", ""});
     click("cmdCompute");
 
-    QCOMPARE(errors.messages().size(), 1);
-    QVERIFY2(errors.messages().first().startsWith(u"Overflow"),
-             qPrintable(errors.messages().first()));
+    QCOMPARE(errors.messages(),
+             QStringList{QStringLiteral("Overflow: 32768 is outside the range of whole numbers "
+                                        "from -32,768 to 32,767.")});
     QCOMPARE(grade()->text(), QString());
     QVERIFY(!QFile::exists(drive.gradesFile()));
     QVERIFY(runtime::isLoaded<frmEnterGrades>());
@@ -174,7 +176,7 @@ void EnterGradesWindowTest::missingDriveIsReportedAfterTheLetterIsShown()
 {
     const TemporaryDriveA drive;
     const QString missing = drive.folder() + "/not-inserted";
-    qputenv("VANTELLE_DRIVE_A", QFile::encodeName(missing));
+    const ScopedEnvironment notInserted("VANTELLE_DRIVE_A", missing);
     const ErrorRecorder errors;
     typeStudent("Ann", {"90", "90", "90"});
     click("cmdCompute");
@@ -204,14 +206,20 @@ void EnterGradesWindowTest::unusableGradesFileIsReportedWithinSeconds_data()
 {
     QTest::addColumn<bool>("pipe");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a pipe in its place") << true << "it is a pipe, not a file";
-    QTest::newRow("its lock held by another program") << false << "it is in use by another program";
+    QTest::addColumn<int>("fromMilliseconds");
+    QTest::addColumn<int>("toMilliseconds");
+    // A pipe is refused at once, never waited on; a held file after the three-second wait.
+    QTest::newRow("a pipe in its place") << true << "it is a pipe, not a file" << 0 << 1000;
+    QTest::newRow("its lock held by another program")
+        << false << "it is in use by another program" << 3000 << 4500;
 }
 
 void EnterGradesWindowTest::unusableGradesFileIsReportedWithinSeconds()
 {
     QFETCH(bool, pipe);
     QFETCH(QString, reason);
+    QFETCH(int, fromMilliseconds);
+    QFETCH(int, toMilliseconds);
     const TemporaryDriveA drive;
     QFile holder(drive.gradesFile());
     if (pipe) {
@@ -222,11 +230,15 @@ void EnterGradesWindowTest::unusableGradesFileIsReportedWithinSeconds()
     }
     const ErrorRecorder errors;
     typeStudent("Ann", {"90", "90", "90"});
+    QElapsedTimer timer;
+    timer.start();
     click("cmdCompute");
+    const qint64 took = timer.elapsed();
 
     QCOMPARE(
         errors.messages(),
         QStringList{QStringLiteral("Cannot write to %1: %2.").arg(drive.gradesFile(), reason)});
+    QVERIFY2(took >= fromMilliseconds && took < toMilliseconds, qPrintable(QString::number(took)));
     QVERIFY(m_window->isVisible());
 }
 

@@ -135,6 +135,13 @@ void GradesFileTest::readsLinesAsWritten_data()
     QTest::newRow("Windows-1252 line among UTF-8 lines")
         << QByteArray("\"Jos\xe9 \x80\",\"B\"\r\n\"Zo\xc3\xab\",\"C\"\r\n")
         << Records{{QString::fromUtf8("José €"), "B"}, {QString::fromUtf8("Zoë"), "C"}};
+    // Saved by an editor that marks UTF-8 files; the mark is not part of the first name.
+    QTest::newRow("byte-order mark at the start")
+        << QByteArray("\xEF\xBB\xBF\"Zo\xc3\xab\",\"A\"\r\n\"Bo\",\"B\"\r\n")
+        << Records{{QString::fromUtf8("Zoë"), "A"}, {"Bo", "B"}};
+    QTest::newRow("byte-order mark before a Windows-1252 line")
+        << QByteArray("\xEF\xBB\xBF\"Jos\xe9\",\"B\"\r\n")
+        << Records{{QString::fromUtf8("José"), "B"}};
     QTest::newRow("line that is not a record is kept whole")
         << QByteArray("garbage, here\r\n\"Ann\",\"A\"\r\n")
         << Records{{"garbage, here", ""}, {"Ann", "A"}};

@@ -5,26 +5,54 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/numbers/Arithmetic.h"
 
+#include "tests/support/ScopedEnvironment.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <cstdlib>
 #include <locale.h>
 
 class TextToNumberTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void readsTheLongestNumberPrefix_data();
     void readsTheLongestNumberPrefix();
     void decimalMarkIsAPointOrAComma_data();
     void decimalMarkIsAPointOrAComma();
+    void readsBothDecimalMarksWhateverTheLocale_data();
     void readsBothDecimalMarksWhateverTheLocale();
+    void rejectsNumbersBeyondTheFloatRange_data();
     void rejectsNumbersBeyondTheFloatRange();
     void roundsToNearestEven_data();
     void roundsToNearestEven();
     void raisesOverflowOutsideSixteenBits_data();
     void raisesOverflowOutsideSixteenBits();
     void floatCheckRaisesOnInfinityAndNaN();
+
+private:
+    // A locale whose decimal separator is a comma, made in the test's own folder.
+    QTemporaryDir m_locales;
+    QString m_localeFailure;
 };
+
+void TextToNumberTest::initTestCase()
+{
+    QProcess localedef;
+    localedef.setProcessChannelMode(QProcess::MergedChannels);
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                     QStringLiteral("UTF-8"), m_locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0) {
+        m_localeFailure =
+            QStringLiteral("localedef could not make de_DE.UTF-8 (Debian packages "
+                           "libc-bin and locales): %1 %2")
+                .arg(localedef.errorString(), QString::fromLocal8Bit(localedef.readAll()));
+    }
+}
 
 void TextToNumberTest::readsTheLongestNumberPrefix_data()
 {
@@ -91,28 +119,61 @@ void TextToNumberTest::decimalMarkIsAPointOrAComma()
     QCOMPARE(runtime::textToNumber(text), expected);
 }
 
+void TextToNumberTest::readsBothDecimalMarksWhateverTheLocale_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("point") << "89.5" << 89.5;
+    QTest::newRow("comma") << "89,5" << 89.5;
+    // A comma never groups thousands, in this locale either.
+    QTest::newRow("point then comma") << "1.234,5" << 1.234;
+    QTest::newRow("comma then point") << "1,234.5" << 1.234;
+}
+
 void TextToNumberTest::readsBothDecimalMarksWhateverTheLocale()
 {
-    // A desktop session may run with a locale whose decimal separator is a comma, or a point;
-    // the score boxes read both marks the same either way.
-    const char* previous = setlocale(LC_NUMERIC, nullptr);
-    const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
-    setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    const double point = runtime::textToNumber(u"89.5");
-    const double comma = runtime::textToNumber(u"89,5");
-    setlocale(LC_NUMERIC, saved.constData());
-    QCOMPARE(point, 89.5);
-    QCOMPARE(comma, 89.5);
+    // A desktop session may run with a locale whose decimal separator is a comma. Such a locale
+    // is made here, in the test's own folder, and put in effect for the whole process; the test
+    // first makes sure it is, so that it can never pass in the "C" locale by accident.
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QVERIFY2(m_localeFailure.isEmpty(), qPrintable(m_localeFailure));
+
+    ScopedEnvironment environment;
+    environment.set("LOCPATH", m_locales.path());
+    environment.set("LC_ALL", QStringLiteral("de_DE.UTF-8"));
+    const QByteArray previous = setlocale(LC_ALL, nullptr);
+    QVERIFY(setlocale(LC_ALL, "") != nullptr);
+    const QByteArray decimalPoint = localeconv()->decimal_point;
+    const double fromTheLibrary = std::strtod("89,5", nullptr);
+    const double value = runtime::textToNumber(text);
+    setlocale(LC_ALL, previous.constData());
+
+    QCOMPARE(decimalPoint, QByteArray(","));
+    QCOMPARE(fromTheLibrary, 89.5);
+    QCOMPARE(value, expected);
+}
+
+void TextToNumberTest::rejectsNumbersBeyondTheFloatRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("above") << "1e999"
+                           << "Overflow: the number 1e999 is too large.";
+    QTest::newRow("below, with blanks and a comma")
+        << "  -2,5e308x"
+        << "Overflow: the number -2.5e308 is too large.";
 }
 
 void TextToNumberTest::rejectsNumbersBeyondTheFloatRange()
 {
-    QVERIFY_THROWS_EXCEPTION(runtime::RuntimeError, runtime::textToNumber(u"1e999"));
-    QVERIFY_THROWS_EXCEPTION(runtime::RuntimeError, runtime::textToNumber(u"-2e308"));
+    QFETCH(QString, text);
+    QFETCH(QString, message);
     try {
-        runtime::textToNumber(u"1e999");
+        runtime::textToNumber(text);
+        QFAIL("no error was raised");
     } catch (const runtime::RuntimeError& error) {
-        QVERIFY2(error.message().startsWith(u"Overflow"), qPrintable(error.message()));
+        QCOMPARE(error.message(), message);
     }
 }
 

@@ -1,7 +1,7 @@
-// The grades-file reader on any bytes, given in pieces of any size as the file is read: one
-// record per line whatever the pieces, no record longer than its line (so time and memory are
-// linear in the input), and a record written by the program reads back as it was written,
-// with a line break in the name as a blank.
+// The grades-file reader on any bytes, given in pieces of any size as the file is read,
+// compared with a reference reader written apart from the code (referenceRecords below); and a
+// record written by the program reads back as it was written, with a line break in the name as
+// a blank. Any difference is a finding.
 
 #include "records/LineSplitter.h"
 #include "records/RecordFormat.h"
@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringDecoder>
 #include <QStringList>
 #include <cstdint>
 
@@ -37,10 +38,60 @@ QList<Line> readInPieces(QByteArrayView bytes, qsizetype pieceSize)
     return lines;
 }
 
-qsizetype lineCount(QByteArrayView bytes)
+// The reference reader: the reading rules, straight from their description. Nothing here
+// calls the code under test.
+//  - Lines end at LF; one CR right before the LF is part of the line end; bytes after the last
+//    LF are one more line.
+//  - A line is UTF-8 (one byte-order mark before it is dropped), or else Windows-1252.
+//  - A line is a record when it is a quote, the name, "," the letter and a closing quote, the
+//    name ending at the last "," that leaves the closing quote after it; any other line is a
+//    record whose name is the whole line and whose letter is empty.
+QString referenceDecode(QByteArray bytes)
 {
-    const qsizetype ends = bytes.count('\n');
-    return ends + (bytes.isEmpty() || bytes.endsWith('\n') ? 0 : 1);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    static const char16_t windows1252[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString decoded;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        decoded +=
+            (value >= 0x80 && value <= 0x9F) ? QChar(windows1252[value - 0x80]) : QChar(value);
+    }
+    return decoded;
+}
+
+records::GradeRecord referenceRecord(const QString& line)
+{
+    const qsizetype n = line.size();
+    if (n >= 5 && line.startsWith(u'"') && line.endsWith(u'"')) {
+        for (qsizetype at = n - 4; at >= 1; --at) {
+            if (QStringView(line).sliced(at, 3) == u"\",\"")
+                return {line.mid(1, at - 1), line.mid(at + 3, n - 1 - (at + 3))};
+        }
+    }
+    return {line, QString()};
+}
+
+QList<records::GradeRecord> referenceRecords(QByteArrayView file)
+{
+    QList<QByteArray> lines = file.toByteArray().split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    QList<records::GradeRecord> read;
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        read.append(referenceRecord(referenceDecode(line)));
+    }
+    return read;
 }
 
 } // namespace
@@ -53,16 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qsizetype pieceSize = 1 + data[0] % 7;
     const QByteArrayView file(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
-    const QList<Line> whole = readInPieces(file, qMax<qsizetype>(1, file.size()));
     const QList<Line> pieces = readInPieces(file, pieceSize);
-    FUZZ_CHECK(whole.size() == lineCount(file));
-    FUZZ_CHECK(pieces.size() == whole.size());
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        const Line& line = whole[i];
-        FUZZ_CHECK(pieces[i].bytes == line.bytes && pieces[i].record == line.record);
-        FUZZ_CHECK(!line.bytes.contains('\n'));
-        FUZZ_CHECK(line.record.name.size() + line.record.letter.size() <= line.bytes.size());
-    }
+    const QList<records::GradeRecord> expected = referenceRecords(file);
+    FUZZ_CHECK(pieces.size() == expected.size());
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        FUZZ_CHECK(pieces[i].record == expected[i]);
 
     // Written by the program, read back: the whole input as a name, with each letter.
     const QString name = QString::fromUtf8(file);

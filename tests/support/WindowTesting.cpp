@@ -5,6 +5,17 @@
 #include <QApplication>
 #include <QEvent>
 
+namespace {
+
+// Outside an ErrorRecorder, an error box would wait for a click that never comes, until the
+// test's time runs out. The test stops at once instead, with the message it would have shown.
+const runtime::ErrorReporter previousReporter =
+    runtime::setErrorReporter([](QWidget*, const QString& message) {
+        qFatal("An error box opened that the test did not expect: %s", qPrintable(message));
+    });
+
+} // namespace
+
 ErrorRecorder::ErrorRecorder()
     : m_previous(runtime::setErrorReporter([this](QWidget* window, const QString& message) {
           m_windows.append(window);

@@ -7,7 +7,8 @@
 
 #include <QStringList>
 
-// Records reported errors instead of showing a message box, for as long as it lives.
+// Records reported errors instead of showing a message box, for as long as it lives. Without
+// one, a reported error ends the test at once with its message (no box ever opens in a test).
 class ErrorRecorder {
 public:
     ErrorRecorder();
