@@ -183,6 +183,10 @@ void GradesFileTest::readsLinesAsWritten_data()
                    {QString::fromLatin1(overLong.mid(131'072, 131'072)), ""},
                    {QString::fromLatin1(overLong.mid(262'144)), ""},
                    {"Bo", "B"}};
+    const QByteArray firstPiece = "\"" + QByteArray(131'071, 'x');
+    QTest::newRow("a piece that looks like a record is none")
+        << firstPiece + "\"Bo\",\"B\"\r\n"
+        << Records{{QString::fromLatin1(firstPiece), ""}, {"\"Bo\",\"B\"", ""}};
     const QByteArray filler(65'536 - 8, 'f');
     QTest::newRow("CR and LF in two read pieces")
         << QByteArray("\"" + filler + "\",\"A\"\r\n\"Bo\",\"B\"\r\n")

@@ -146,27 +146,32 @@ void LineSplitterTest::handsOnAPieceOfALongLineBeforeItsEnd()
 void LineSplitterTest::examinesEachByteOnce_data()
 {
     QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<qsizetype>("longest");
     QTest::addColumn<qsizetype>("pieceSize");
 
+    // A shorter longest line keeps a scan that looks again at every byte of the line from
+    // failing within seconds rather than minutes.
+    const qsizetype longest = 4096;
     const QByteArray longLine(400'000, 'x');
-    QTest::newRow("a long line, byte by byte") << longLine << qsizetype(1);
-    QTest::newRow("a long line, in pieces") << longLine + "\r\n" << qsizetype(65'536);
-    QTest::newRow("a line just under the longest, byte by byte")
-        << QByteArray(records::longestLine - 1, 'x') + "\r\n"
-        << qsizetype(1);
-    QTest::newRow("many short lines")
-        << QByteArray("\"Ann\",\"A\"\r\n").repeated(20'000) << qsizetype(4096);
+    QTest::newRow("a long line, byte by byte") << longLine << longest << qsizetype(1);
+    QTest::newRow("a long line, in pieces") << longLine + "\r\n"
+                                            << records::longestLine << qsizetype(65'536);
+    QTest::newRow("lines just under the longest, byte by byte")
+        << (QByteArray(longest - 1, 'x') + "\r\n").repeated(50) << longest << qsizetype(1);
+    QTest::newRow("many short lines") << QByteArray("\"Ann\",\"A\"\r\n").repeated(20'000)
+                                      << records::longestLine << qsizetype(4096);
     QTest::newRow("a long run of CRs, byte by byte")
-        << "ab" + QByteArray(200'000, '\r') + "\ncd" << qsizetype(1);
+        << "ab" + QByteArray(200'000, '\r') + "\ncd" << longest << qsizetype(1);
 }
 
 void LineSplitterTest::examinesEachByteOnce()
 {
     QFETCH(QByteArray, input);
+    QFETCH(qsizetype, longest);
     QFETCH(qsizetype, pieceSize);
 
     qsizetype examined = 0;
-    const Cuts cuts = split(input, records::longestLine, pieceSize, &examined);
+    const Cuts cuts = split(input, longest, pieceSize, &examined);
     QVERIFY(!cuts.isEmpty());
     QVERIFY2(examined <= input.size(),
              qPrintable(QStringLiteral("%1 bytes examined of %2").arg(examined).arg(input.size())));
