@@ -148,6 +148,7 @@ probe() {
         [ "$letters" = "$change" ] || problems+=("the file reads back as '$letters', not '$change'")
     fi
     local details="$message; ${ms} ms; file $([ "$before" = "$after" ] && echo identical || echo changed)"
+    [ "$change" = identical ] || details="$details, read back with the letters '$letters'"
     if [ ${#problems[@]} -eq 0 ]; then
         verdict pass "$row" "$details"
     else
