@@ -54,9 +54,11 @@ bench: packages-bench
 fuzz: packages-fuzz
 	tools/fuzz.sh $(FUZZ_SECONDS)
 
-# Kills, full disks, odd files and held locks against the grades file, measured.
+# Kills, full disks, odd files and held locks against the grades file: each row passes or
+# fails, and any failure fails the target. QUICK=1 runs the short form CI runs (under a minute).
+QUICK ?=
 faults: packages-test build
-	tools/fault-injection.sh $(BUILD_DIR)
+	tools/fault-injection.sh $(if $(QUICK),--quick) $(BUILD_DIR)
 
 screenshots: packages-screenshots build
 	tools/screenshots.sh $(BUILD_DIR)/vantelle screenshots

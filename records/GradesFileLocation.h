@@ -12,8 +12,9 @@ namespace records {
 inline constexpr char gradesFileProgramPath[] = "a:\\grades.dat";
 inline const QString gradesFilePath = QString::fromLatin1(gradesFileProgramPath);
 
-// The environment variable naming the folder that stands for drive A:, and the folder used
-// when it is not set, under the user's data folder (~/.local/share).
+// The environment variable naming the folder that stands for drive A: (by its full path), and
+// the folder used when it is not set, under the user's data folder ($XDG_DATA_HOME when that is
+// a full path, else ~/.local/share; see runtime/files/DrivePath.h).
 inline constexpr runtime::DriveALocation driveA{"VANTELLE_DRIVE_A", "vantelle/drive-a"};
 
 } // namespace records

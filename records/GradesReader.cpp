@@ -15,16 +15,16 @@ std::optional<GradeRecord> GradesReader::next()
 {
     for (;;) {
         if (const auto line = m_lines.nextLine())
-            return parseRecordLine(*line);
-        if (m_atEnd) {
-            if (const auto line = m_lines.lastLine())
-                return parseRecordLine(*line);
+            return line->whole ? parseRecordLine(line->bytes) : lineAsText(line->bytes);
+        if (m_atEnd)
             return std::nullopt;
-        }
         char piece[1 << 16];
         const qsizetype size = m_file.read(piece, sizeof piece);
         m_atEnd = size == 0;
-        m_lines.feed(QByteArrayView(piece, size));
+        if (m_atEnd)
+            m_lines.finish();
+        else
+            m_lines.feed(QByteArrayView(piece, size));
     }
 }
 

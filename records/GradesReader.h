@@ -1,7 +1,9 @@
 #pragma once
 
 // Reads the grades file one record at a time, holding one piece of the file and the line being
-// read, never the whole file: a report of any size is read in bounded memory.
+// read, never the whole file: a report of any size is read in bounded memory. A line longer
+// than any the program writes comes as several records one after another, each a piece of it
+// as the name with no letter (see LineSplitter.h), so that one line cannot fill the memory.
 
 #include "records/GradeRecord.h"
 #include "records/LineSplitter.h"

@@ -40,4 +40,9 @@ GradeRecord parseRecordLine(QByteArrayView line)
     return decodeRecord(decodeLine(line));
 }
 
+GradeRecord lineAsText(QByteArrayView piece)
+{
+    return {decodeLine(piece), QString()};
+}
+
 } // namespace records

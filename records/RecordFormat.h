@@ -25,4 +25,7 @@ GradeRecord decodeRecord(QStringView line);
 // One line's bytes, without its line end, decoded (see LineDecoder.h) and split as above.
 GradeRecord parseRecordLine(QByteArrayView line);
 
+// A piece of a line too long for any record, decoded and kept whole as the name, no letter.
+GradeRecord lineAsText(QByteArrayView piece);
+
 } // namespace records

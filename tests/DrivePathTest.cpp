@@ -1,5 +1,6 @@
-// Drive A: on a system without drive letters: the folder named by VANTELLE_DRIVE_A, else a
-// per-user folder under the XDG data home made readable by its owner only; and the drive-letter
+// Drive A: on a system without drive letters: the folder named by VANTELLE_DRIVE_A (a full
+// path), else a per-user folder under the XDG data home made readable by its owner only, never
+// one that depends on where the program was started or lands at the root; and the drive-letter
 // paths that reach it (or do not).
 
 #include "runtime/files/DrivePath.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -21,6 +23,30 @@ mode_t permissionsOf(const QString& folder)
     if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
         return 0;
     return status.st_mode & 07777;
+}
+
+// Runs the program from a folder of its own for as long as it lives, so that anything made
+// relative to where it was started can be seen there.
+class StartedIn {
+public:
+    explicit StartedIn(const QString& folder) : m_previous(QDir::currentPath())
+    {
+        QVERIFY(QDir::setCurrent(folder));
+    }
+    ~StartedIn() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+QString raisedMessage(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const runtime::RuntimeError& error) {
+        return error.message();
+    }
+    return QStringLiteral("(no error was raised)");
 }
 
 } // namespace
@@ -34,6 +60,11 @@ private slots:
     void environmentVariableNamesTheFolder_data();
     void environmentVariableNamesTheFolder();
     void missingFolderFromTheVariableIsNotCreated();
+    void relativeFolderFromTheVariableIsRefused_data();
+    void relativeFolderFromTheVariableIsRefused();
+    void relativeDataHomeIsIgnored();
+    void noHomeIsReportedNotTakenAsTheRoot_data();
+    void noHomeIsReportedNotTakenAsTheRoot();
     void pathsReachDriveA_data();
     void pathsReachDriveA();
     void otherDriveLettersAreRefused_data();
@@ -108,6 +139,84 @@ void DrivePathTest::missingFolderFromTheVariableIsNotCreated()
 
     QCOMPARE(runtime::resolveDrivePath("a:\\grades.dat", records::driveA), missing + "/grades.dat");
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+void DrivePathTest::relativeFolderFromTheVariableIsRefused_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a bare name") << "usb";
+    QTest::newRow("from the current folder") << "./usb/drive-a";
+    QTest::newRow("from the parent folder") << "../usb";
+    QTest::newRow("a home folder written with a tilde") << "~/usb";
+}
+
+void DrivePathTest::relativeFolderFromTheVariableIsRefused()
+{
+    QFETCH(QString, folder);
+    const QTemporaryDir startFolder;
+    QVERIFY(QDir(startFolder.path()).mkpath("usb/drive-a"));
+    const StartedIn startedIn(startFolder.path() + "/usb");
+    const ScopedEnvironment drive("VANTELLE_DRIVE_A", folder);
+
+    QCOMPARE(raisedMessage([] { runtime::resolveDrivePath("a:\\grades.dat", records::driveA); }),
+             QStringLiteral("Cannot use \"%1\" for drive A:, as VANTELLE_DRIVE_A must name its "
+                            "folder by the full path, starting with /.")
+                 .arg(folder));
+    QCOMPARE(QDir(startFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"usb"});
+}
+
+void DrivePathTest::relativeDataHomeIsIgnored()
+{
+    // The XDG rule: a relative XDG_DATA_HOME is invalid and ignored, so the data folder is the
+    // one in the home folder, not one under wherever the program was started.
+    const QTemporaryDir home;
+    const QTemporaryDir startFolder;
+    const StartedIn startedIn(startFolder.path());
+    ScopedEnvironment environment;
+    environment.set("HOME", home.path());
+    environment.set("XDG_DATA_HOME", QStringLiteral("data"));
+    environment.unset("VANTELLE_DRIVE_A");
+
+    QCOMPARE(runtime::driveAFolder(records::driveA),
+             home.path() + "/.local/share/vantelle/drive-a");
+    QVERIFY(QDir(startFolder.path()).isEmpty());
+}
+
+void DrivePathTest::noHomeIsReportedNotTakenAsTheRoot_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("saidOfHome");
+    QTest::newRow("HOME not set") << QString() << "not set";
+    QTest::newRow("HOME empty") << ""
+                                << "\"\"";
+    QTest::newRow("HOME the root") << "/"
+                                   << "\"/\"";
+    QTest::newRow("HOME relative") << "home/user"
+                                   << "\"home/user\"";
+}
+
+void DrivePathTest::noHomeIsReportedNotTakenAsTheRoot()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, saidOfHome);
+    const QTemporaryDir startFolder;
+    const StartedIn startedIn(startFolder.path());
+    ScopedEnvironment environment;
+    environment.set("HOME", home); // a null home unsets it
+    environment.unset("XDG_DATA_HOME");
+    environment.unset("VANTELLE_DRIVE_A");
+
+    QCOMPARE(raisedMessage([] { runtime::resolveDrivePath("a:\\grades.dat", records::driveA); }),
+             QStringLiteral("No folder for drive A: can be found, as there is no home folder "
+                            "(HOME is %1); set VANTELLE_DRIVE_A to the folder that stands for "
+                            "drive A:.")
+                 .arg(saidOfHome));
+    QVERIFY(QDir(startFolder.path()).isEmpty());
+    // A data home of its own still gives drive A: a folder without any home.
+    const QTemporaryDir dataHome;
+    environment.set("XDG_DATA_HOME", dataHome.path());
+    QCOMPARE(runtime::driveAFolder(records::driveA), dataHome.path() + "/vantelle/drive-a");
 }
 
 void DrivePathTest::pathsReachDriveA_data()

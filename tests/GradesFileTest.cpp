@@ -60,6 +60,7 @@ private slots:
     void onlyARegularFileIsUsed_data();
     void onlyARegularFileIsUsed();
     void readerSeesTheFileAsItWasWhenOpened();
+    void readerReadsAsItGoesNotAllAtOnce();
 };
 
 void GradesFileTest::writesTheExactRecordBytes_data()
@@ -157,10 +158,35 @@ void GradesFileTest::readsLinesAsWritten_data()
     QTest::newRow("record cut short, then a whole one")
         << QByteArray("\"Xavier Lo\r\n\"Bo\",\"B\"\r\n")
         << Records{{"\"Xavier Lo", ""}, {"Bo", "B"}};
-    const QByteArray longName(150'000, 'n');
+    // A name of 32,767 characters of three bytes each, the longest the window takes.
+    const QByteArray longName = QByteArray("\xe2\x82\xac").repeated(32'767);
     QTest::newRow("line longer than a read piece")
         << QByteArray("\"" + longName + "\",\"A\"\r\n\"Bo\",\"B\"\r\n")
-        << Records{{QString::fromLatin1(longName), "A"}, {"Bo", "B"}};
+        << Records{{QString::fromUtf8(longName), "A"}, {"Bo", "B"}};
+    // The writer never leaves a CR inside a line, so a stray one ends its line.
+    QTest::newRow("a lone CR between two records")
+        << QByteArray("\"Ann\",\"A\"\r\"Bob\",\"B\"\r\n") << Records{{"Ann", "A"}, {"Bob", "B"}};
+    QTest::newRow("a run of CRs before LF")
+        << QByteArray("\"Cid\",\"C\"\r\r\n\"Dee\",\"D\"\r\r\r\n")
+        << Records{{"Cid", "C"}, {"Dee", "D"}};
+    QTest::newRow("CR alone as every line end")
+        << QByteArray("\"Ann\",\"A\"\r\"Bob\",\"B\"\r") << Records{{"Ann", "A"}, {"Bob", "B"}};
+    QTest::newRow("a run of CRs across two read pieces")
+        << QByteArray("\"" + QByteArray(65'535 - 6, 'f') + "\",\"A\"\r\r\r\n\"Bo\",\"B\"")
+        << Records{{QString(65'535 - 6, u'f'), "A"}, {"Bo", "B"}};
+    // Longer than any record: handed on in pieces, each a name with no letter, so that one
+    // line never fills the memory; the pieces print one after another.
+    const QByteArray overLong = "\"" + QByteArray(300'000, 'x') + "\",\"A\"";
+    QTest::newRow("a line longer than any record comes in pieces")
+        << overLong + "\r\n\"Bo\",\"B\"\r\n"
+        << Records{{QString::fromLatin1(overLong.left(131'072)), ""},
+                   {QString::fromLatin1(overLong.mid(131'072, 131'072)), ""},
+                   {QString::fromLatin1(overLong.mid(262'144)), ""},
+                   {"Bo", "B"}};
+    const QByteArray firstPiece = "\"" + QByteArray(131'071, 'x');
+    QTest::newRow("a piece that looks like a record is none")
+        << firstPiece + "\"Bo\",\"B\"\r\n"
+        << Records{{QString::fromLatin1(firstPiece), ""}, {"\"Bo\",\"B\"", ""}};
     const QByteArray filler(65'536 - 8, 'f');
     QTest::newRow("CR and LF in two read pieces")
         << QByteArray("\"" + filler + "\",\"A\"\r\n\"Bo\",\"B\"\r\n")
@@ -301,6 +327,33 @@ void GradesFileTest::readerSeesTheFileAsItWasWhenOpened()
     QCOMPARE(reader.next(), std::nullopt);
     QCOMPARE(records::readGradeRecords(records::gradesFilePath),
              (Records{{"Ann", "A"}, {"Bo", "B"}}));
+}
+
+void GradesFileTest::readerReadsAsItGoesNotAllAtOnce()
+{
+    // A reader that takes the whole file in first reads the same records, only later and with
+    // memory for all of them. Seen here without a clock: once the first record is out, a letter
+    // near the end of the file is changed in place, and a reader that reads as it goes sees
+    // the new letter.
+    const TemporaryDriveA drive;
+    QByteArray bytes = records::encodeRecord({"Ann", "A"});
+    while (bytes.size() < 4 << 20)
+        bytes += records::encodeRecord({"Student", "C"});
+    bytes += records::encodeRecord({"Zed", "B"});
+    drive.writeGradesBytes(bytes);
+
+    records::GradesReader reader(records::gradesFilePath);
+    QCOMPARE(reader.next(), std::optional<GradeRecord>(GradeRecord{"Ann", "A"}));
+    QFile file(drive.gradesFile());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(bytes.size() - 4));
+    QCOMPARE(file.write("E"), 1);
+    file.close();
+
+    std::optional<GradeRecord> last;
+    while (const auto record = reader.next())
+        last = record;
+    QCOMPARE(last, std::optional<GradeRecord>(GradeRecord{"Zed", "E"}));
 }
 
 QTEST_GUILESS_MAIN(GradesFileTest)

@@ -3,7 +3,10 @@
 // a writer died in its write) and damaged lines (anything else, such as two records glued into
 // one line). With --in-order it also counts the writers whose records are not all there, in
 // the order they were written.
+// With --letters it prints only the letters of every record read, one blank between them (a
+// line that is not a record has no letter: two blanks).
 // Usage: check_records [--in-order]; prints "WHOLE whole, TORN torn, DAMAGED damaged[, ...]"
+//        check_records --letters
 
 #include "records/GradesFile.h"
 
@@ -11,12 +14,21 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const bool inOrder = application.arguments().contains(QStringLiteral("--in-order"));
+    if (application.arguments().contains(QStringLiteral("--letters"))) {
+        QStringList letters;
+        for (const records::GradeRecord& record :
+             records::readGradeRecords(records::gradesFilePath))
+            letters.append(record.letter);
+        std::printf("%s\n", qPrintable(letters.join(u' ')));
+        return 0;
+    }
     static const QRegularExpression whole(QStringLiteral("^([a-z]+[0-9]*)-([0-9]+)x*$"));
     static const QRegularExpression torn(
         QStringLiteral("^\"([a-z]+[0-9]*(-[0-9]*x*)?)?(\"(,(\"(A\"?)?)?)?)?$"));

@@ -30,6 +30,8 @@ step="the window round-trip benchmark"
 echo "== window round trips"; QT_QPA_PLATFORM=offscreen "$build/bench/WindowRoundTripBench"
 step="the large grades-file benchmark"
 echo "== grades file of 100 MB"; "$build/bench/LargeFileBench" 100
+step="the long-line benchmark"
+echo "== one line of 60 MB"; "$build/bench/LongLineBench" 60
 
 echo "== grade report"
 step="starting the private print service"

@@ -4,7 +4,6 @@
 #include "runtime/files/SystemReason.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -12,10 +11,32 @@ namespace runtime {
 
 namespace {
 
+// The user's data folder by the XDG rule: XDG_DATA_HOME when it holds an absolute path (a
+// relative one is ignored), else .local/share in the home folder. A home that is not set, not
+// absolute or the filesystem root is no home: the folder would land wherever the program was
+// started, or at the root, so that is refused rather than guessed.
+QString userDataFolder(const DriveALocation& driveA)
+{
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(dataHome))
+        return QDir::cleanPath(dataHome);
+    const QString home = QDir::cleanPath(qEnvironmentVariable("HOME"));
+    if (!QDir::isAbsolutePath(home) || home == u'/') {
+        throw RuntimeError(
+            QStringLiteral("No folder for drive A: can be found, as there is no home folder "
+                           "(HOME is %1); set %2 to the folder that stands for drive A:.")
+                .arg(qEnvironmentVariableIsSet("HOME")
+                         ? QStringLiteral("\"%1\"").arg(qEnvironmentVariable("HOME"))
+                         : QStringLiteral("not set"),
+                     QString::fromLatin1(driveA.variable)));
+    }
+    return home + QStringLiteral("/.local/share");
+}
+
 QString defaultDriveAFolder(const DriveALocation& driveA)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           u'/' + QString::fromLatin1(driveA.userDataFolder);
+    const QString folder =
+        userDataFolder(driveA) + u'/' + QString::fromLatin1(driveA.userDataFolder);
     if (!QDir().mkpath(folder)) {
         throw RuntimeError(QStringLiteral("Cannot create the folder for drive A: %1.")
                                .arg(QDir::toNativeSeparators(folder)));
@@ -33,9 +54,16 @@ QString defaultDriveAFolder(const DriveALocation& driveA)
 QString driveAFolder(const DriveALocation& driveA)
 {
     const QString fromEnvironment = qEnvironmentVariable(driveA.variable);
-    if (!fromEnvironment.isEmpty())
-        return QDir::cleanPath(fromEnvironment);
-    return defaultDriveAFolder(driveA);
+    if (fromEnvironment.isEmpty())
+        return defaultDriveAFolder(driveA);
+    // A relative folder would depend on where the program happens to be started.
+    if (!QDir::isAbsolutePath(fromEnvironment)) {
+        throw RuntimeError(
+            QStringLiteral("Cannot use \"%1\" for drive A:, as %2 must name its folder by "
+                           "the full path, starting with /.")
+                .arg(fromEnvironment, QString::fromLatin1(driveA.variable)));
+    }
+    return QDir::cleanPath(fromEnvironment);
 }
 
 QString resolveDrivePath(const QString& programPath, const DriveALocation& driveA)

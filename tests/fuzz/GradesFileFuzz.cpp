@@ -1,7 +1,7 @@
-// The grades-file reader on any bytes, given in pieces of any size as the file is read,
-// compared with a reference reader written apart from the code (referenceRecords below); and a
-// record written by the program reads back as it was written, with a line break in the name as
-// a blank. Any difference is a finding.
+// The grades-file reader on any bytes, given in pieces of any size as the file is read and with
+// a longest line of any size, compared with a reference reader written apart from the code
+// (referenceRecords below); and a record written by the program reads back as it was written,
+// with a line break in the name as a blank. Any difference is a finding.
 
 #include "records/LineSplitter.h"
 #include "records/RecordFormat.h"
@@ -20,28 +20,36 @@ struct Line {
     records::GradeRecord record;
 };
 
-QList<Line> readInPieces(QByteArrayView bytes, qsizetype pieceSize)
+QList<Line> readInPieces(QByteArrayView bytes, qsizetype pieceSize,
+                         qsizetype longest = records::longestLine)
 {
-    records::LineSplitter splitter;
+    records::LineSplitter splitter(longest);
     QList<Line> lines;
-    const auto take = [&](QByteArrayView line) {
-        lines.append({line.toByteArray(), records::parseRecordLine(line)});
+    const auto takeAll = [&] {
+        while (const auto line = splitter.nextLine()) {
+            FUZZ_CHECK(line->bytes.size() <= longest);
+            lines.append({line->bytes.toByteArray(), line->whole
+                                                         ? records::parseRecordLine(line->bytes)
+                                                         : records::lineAsText(line->bytes)});
+        }
     };
     for (qsizetype at = 0; at < bytes.size(); at += pieceSize) {
         splitter.feed(bytes.sliced(at, qMin(pieceSize, bytes.size() - at)));
-        while (const auto line = splitter.nextLine())
-            take(*line);
+        takeAll();
     }
-    if (const auto line = splitter.lastLine())
-        take(*line);
-    FUZZ_CHECK(!splitter.lastLine());
+    splitter.finish();
+    takeAll();
+    FUZZ_CHECK(splitter.bytesExamined() <= bytes.size());
     return lines;
 }
 
 // The reference reader: the reading rules, straight from their description. Nothing here
 // calls the code under test.
-//  - Lines end at LF; one CR right before the LF is part of the line end; bytes after the last
-//    LF are one more line.
+//  - A line ends at LF, or at CR together with every CR after it and one LF after those; bytes
+//    after the last line end are one more line.
+//  - A line longer than the longest comes in pieces, none a record: each as long as the
+//    longest, unless that would split a UTF-8 character, when it ends before the character's
+//    first byte (found within 3 bytes back; else it stays as long as the longest).
 //  - A line is UTF-8 (one byte-order mark before it is dropped), or else Windows-1252.
 //  - A line is a record when it is a quote, the name, "," the letter and a closing quote, the
 //    name ending at the last "," that leaves the closing quote after it; any other line is a
@@ -80,16 +88,60 @@ records::GradeRecord referenceRecord(const QString& line)
     return {line, QString()};
 }
 
-QList<records::GradeRecord> referenceRecords(QByteArrayView file)
+QList<QByteArray> referenceLines(QByteArrayView file)
 {
-    QList<QByteArray> lines = file.toByteArray().split('\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
+    QList<QByteArray> lines;
+    QByteArray line;
+    bool ended = true;
+    for (qsizetype at = 0; at < file.size(); ++at) {
+        const char byte = file[at];
+        if (byte == '\n' || byte == '\r') {
+            lines.append(line);
+            line.clear();
+            ended = true;
+            if (byte == '\r') {
+                while (at + 1 < file.size() && file[at + 1] == '\r')
+                    ++at;
+                if (at + 1 < file.size() && file[at + 1] == '\n')
+                    ++at;
+            }
+        } else {
+            line += byte;
+            ended = false;
+        }
+    }
+    if (!ended)
+        lines.append(line);
+    return lines;
+}
+
+bool startsUtf8Character(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+QList<records::GradeRecord> referenceRecords(QByteArrayView file, qsizetype longest)
+{
     QList<records::GradeRecord> read;
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        read.append(referenceRecord(referenceDecode(line)));
+    for (QByteArray line : referenceLines(file)) {
+        if (line.size() <= longest) {
+            read.append(referenceRecord(referenceDecode(line)));
+            continue;
+        }
+        while (!line.isEmpty()) {
+            qsizetype size = line.size();
+            if (size > longest) {
+                size = longest;
+                for (qsizetype back = 0; back <= 3; ++back) {
+                    if (startsUtf8Character(line[longest - back])) {
+                        size = longest - back;
+                        break;
+                    }
+                }
+            }
+            read.append({referenceDecode(line.left(size)), QString()});
+            line.remove(0, size);
+        }
     }
     return read;
 }
@@ -100,12 +152,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    // The first byte picks the piece size, the rest is the file.
+    // The first byte picks the piece size and the longest line: the program's own below 35,
+    // else one of 4 to 35 bytes, so that long lines are cut often. The rest is the file.
     const qsizetype pieceSize = 1 + data[0] % 7;
+    const qsizetype longestChoice = data[0] / 7; // 0 to 36
+    const qsizetype longest = longestChoice < 5 ? records::longestLine : longestChoice - 1;
     const QByteArrayView file(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
-    const QList<Line> pieces = readInPieces(file, pieceSize);
-    const QList<records::GradeRecord> expected = referenceRecords(file);
+    const QList<Line> pieces = readInPieces(file, pieceSize, longest);
+    const QList<records::GradeRecord> expected = referenceRecords(file, longest);
     FUZZ_CHECK(pieces.size() == expected.size());
     for (qsizetype i = 0; i < pieces.size(); ++i)
         FUZZ_CHECK(pieces[i].record == expected[i]);
