@@ -79,8 +79,16 @@ bool openGuarded(const QString& path, int flags, Access access, GuardedFile& ope
             opened.folder = std::move(folder);
             return true;
         }
+        // Another user's file that this user may not open is theirs all the same: say so, rather
+        // than only that permission was denied.
+        const int error = errno;
+        if (error == EACCES && shared &&
+            ::fstatat(folder.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid != ::geteuid())
+            raiseFileOfAnotherUser(path, shownPath, writing);
         // O_NOFOLLOW meeting a link fails with ELOOP; with O_EXCL, any name fails with EEXIST.
-        if (errno != ELOOP)
+        errno = error;
+        if (error != ELOOP)
             return false;
 
         const Descriptor link(
