@@ -81,6 +81,9 @@ void GradesFileTest::writesTheExactRecordBytes_data()
                                                       "ez\",\"D\"\r\n");
     QTest::newRow("line breaks become blanks") << "Ann\r\nLee\nX"
                                                << "A" << QByteArray("\"Ann  Lee X\",\"A\"\r\n");
+    // A line holding a NUL byte would never read back as a record.
+    QTest::newRow("NUL character becomes a blank") << "An" + QString(QChar(0)) + "n"
+                                                   << "B" << QByteArray("\"An n\",\"B\"\r\n");
 }
 
 void GradesFileTest::writesTheExactRecordBytes()
@@ -154,6 +157,22 @@ void GradesFileTest::readsLinesAsWritten_data()
         << Records{{"\"Alice\",\"", ""}, {"Bob", "B"}, {"Carol", "C"}};
     QTest::newRow("only \"a\",\" without a line end")
         << QByteArray("\"a\",\"") << Records{{"\"a\",\"", ""}};
+    // A power cut can leave what was written after the last sync as NUL bytes: such a line
+    // is what is left of a record, never a student's grade.
+    const QByteArray nuls(4, '\0');
+    const QString nulText(4, QChar(0));
+    QTest::newRow("name of NUL bytes is not a record")
+        << QByteArray("\"Ann\",\"A\"\r\n\"" + nuls + "\",\"B\"\r\n\"Bo\",\"B\"\r\n")
+        << Records{{"Ann", "A"}, {"\"" + nulText + "\",\"B\"", ""}, {"Bo", "B"}};
+    QTest::newRow("line of NUL bytes is not a record")
+        << QByteArray(nuls + nuls + "\r\n\"Bo\",\"B\"\r\n")
+        << Records{{nulText + nulText, ""}, {"Bo", "B"}};
+    QTest::newRow("one NUL byte in a record-shaped line")
+        << QByteArray("\"Jo\0\",\"C\"\r\n", 11)
+        << Records{{QString("\"Jo") + QChar(0) + "\",\"C\"", ""}};
+    QTest::newRow("NUL bytes in a Windows-1252 line")
+        << QByteArray("\"Jos\xe9" + nuls + "\",\"D\"\r\n")
+        << Records{{QString::fromUtf8("\"José") + nulText + "\",\"D\"", ""}};
     QTest::newRow("record cut short, then a whole one")
         << QByteArray("\"Xavier Lo\r\n\"Bo\",\"B\"\r\n")
         << Records{{"\"Xavier Lo", ""}, {"Bo", "B"}};
@@ -221,6 +240,9 @@ void GradesFileTest::appendEndsAnUnfinishedLastLine_data()
         << Records{{"Ann", "A"}, {"\"Xavier Lo", ""}};
     QTest::newRow("cut between CR and LF")
         << QByteArray("\"Bo\",\"B\"\r") << QByteArray("\n") << Records{{"Bo", "B"}};
+    QTest::newRow("record left as NUL bytes by a power cut")
+        << QByteArray("\"Ann\",\"A\"\r\n\"\0\0\0\0\0", 17) << QByteArray("\r\n")
+        << Records{{"Ann", "A"}, {"\"" + QString(5, QChar(0)), ""}};
     QTest::newRow("LF line end") << QByteArray("\"Bo\",\"B\"\n") << QByteArray()
                                  << Records{{"Bo", "B"}};
     QTest::newRow("empty file") << QByteArray() << QByteArray() << Records{};
