@@ -6,6 +6,7 @@
 #include "records/GradesReader.h"
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
+#include "tests/support/AnotherUser.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDriveA.h"
 
@@ -57,6 +58,8 @@ private slots:
     void appendToAMissingDiskNamesItsFolder();
     void appendEndsAnUnfinishedLastLine_data();
     void appendEndsAnUnfinishedLastLine();
+    void writeOnlyFileIsNeverJoinedTo_data();
+    void writeOnlyFileIsNeverJoinedTo();
     void onlyARegularFileIsUsed_data();
     void onlyARegularFileIsUsed();
     void readerSeesTheFileAsItWasWhenOpened();
@@ -262,6 +265,49 @@ void GradesFileTest::appendEndsAnUnfinishedLastLine()
     QCOMPARE(drive.gradesBytes(), before + lineEnd + "\"Cy\",\"A\"\r\n\"Di\",\"B\"\r\n");
     QCOMPARE(records::readGradeRecords(records::gradesFilePath),
              earlier + Records({{"Cy", "A"}, {"Di", "B"}}));
+}
+
+void GradesFileTest::writeOnlyFileIsNeverJoinedTo_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("appended");
+
+    // The last byte of a file that may be written but not read cannot be looked at.
+    QTest::newRow("unfinished last line") << QByteArray("\"Ann\",\"A\"\r\n\"Tor") << false;
+    QTest::newRow("finished last line, which cannot be known")
+        << QByteArray("\"Ann\",\"A\"\r\n") << false;
+    QTest::newRow("empty file has no last line") << QByteArray() << true;
+}
+
+void GradesFileTest::writeOnlyFileIsNeverJoinedTo()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, appended);
+
+    // Root may read any file, so the append runs as another user when the test runs as root.
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes(before);
+    QVERIFY(QFile::setPermissions(drive.gradesFile(), QFile::WriteOwner));
+    if (anotherUser::isAvailable()) {
+        anotherUser::give(drive.folder());
+        anotherUser::give(drive.gradesFile());
+    }
+
+    const QString message = anotherUser::runWithoutRootPowers([] {
+        return appendOrRead(true, {"Xavier", "B"});
+    });
+
+    QVERIFY(QFile::setPermissions(drive.gradesFile(), QFile::ReadOwner | QFile::WriteOwner));
+    if (appended) {
+        QCOMPARE(message, QString());
+        QCOMPARE(drive.gradesBytes(), before + "\"Xavier\",\"B\"\r\n");
+    } else {
+        QCOMPARE(message, QStringLiteral("Cannot write to %1: the file may be written but not "
+                                         "read, so there is no telling whether its last line is "
+                                         "finished, and a new record could be joined to it.")
+                              .arg(drive.gradesFile()));
+        QCOMPARE(drive.gradesBytes(), before);
+    }
 }
 
 void GradesFileTest::onlyARegularFileIsUsed_data()
