@@ -57,6 +57,7 @@ fuzz: packages-fuzz
 # Kills, full disks, odd files and held locks against the grades file, measured.
 faults: packages-test build
 	tools/fault-injection.sh $(BUILD_DIR)
+	tools/faults/shared-folder.sh $(BUILD_DIR)
 
 screenshots: packages-screenshots build
 	tools/screenshots.sh $(BUILD_DIR)/vantelle screenshots
