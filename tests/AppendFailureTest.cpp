@@ -99,7 +99,8 @@ private slots:
     void shortWriteIsCutBack();
     void folderIsSyncedBeforeTheFirstRecord_data();
     void folderIsSyncedBeforeTheFirstRecord();
-    void folderThatCannotBeSyncedFailsTheAppend();
+    void folderSyncThatFailsFailsTheAppend_data();
+    void folderSyncThatFailsFailsTheAppend();
 };
 
 void AppendFailureTest::failureIsReportedAndTakenBack_data()
@@ -249,21 +250,36 @@ void AppendFailureTest::folderIsSyncedBeforeTheFirstRecord()
     QCOMPARE(drive.gradesBytes(), before + "\"Bo\",\"B\"\r\n");
 }
 
-void AppendFailureTest::folderThatCannotBeSyncedFailsTheAppend()
+void AppendFailureTest::folderSyncThatFailsFailsTheAppend_data()
 {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("disk fails") << EIO << "the disk could not be read or written";
+    // A file system that cannot sync a folder by itself has the whole file system synced.
+    QTest::newRow("file system without folder syncs") << EINVAL << QString();
+}
+
+void AppendFailureTest::folderSyncThatFailsFailsTheAppend()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
     const TemporaryDriveA drive;
     QString message;
     {
-        const SystemCallLog log(EIO);
+        const SystemCallLog log(error);
         message = appendMessage({"Bo", "B"});
-        QCOMPARE(log.calls(), QStringList{SystemCallLog::folderSync(drive.folder())});
+        QCOMPARE(log.calls().value(0), SystemCallLog::folderSync(drive.folder()));
     }
-    QCOMPARE(message, QStringLiteral("Cannot write to %1: the disk could not be read or written.")
-                          .arg(drive.gradesFile()));
-    QCOMPARE(drive.gradesBytes(), QByteArray());
-    // The next append, finding the file still empty, syncs the folder and goes in.
+    if (!reason.isEmpty()) {
+        QCOMPARE(message,
+                 QStringLiteral("Cannot write to %1: %2.").arg(drive.gradesFile(), reason));
+        QCOMPARE(drive.gradesBytes(), QByteArray());
+        // The next append, finding the file still empty, syncs the folder and goes in.
+    }
     QCOMPARE(appendMessage({"Cy", "C"}), QString());
-    QCOMPARE(drive.gradesBytes(), QByteArray("\"Cy\",\"C\"\r\n"));
+    QCOMPARE(drive.gradesBytes(), QByteArray(reason.isEmpty() ? "\"Bo\",\"B\"\r\n\"Cy\",\"C\"\r\n"
+                                                              : "\"Cy\",\"C\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(AppendFailureTest)

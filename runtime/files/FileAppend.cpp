@@ -86,14 +86,18 @@ QByteArrayView lineEndNeeded(const AppendTarget& target, off_t size, const QStri
 }
 
 // Makes the file's name in its folder last through a power cut. A folder opened only as a place
-// (one the user may pass through but not list) cannot be synced itself; its whole disk is.
+// (one the user may pass through but not list) cannot be synced itself, nor can a folder on a
+// file system that does not sync folders; then its whole file system is synced instead.
 int syncFolder(const GuardedFile& opened)
 {
     if (systemCalls().fsync(opened.folder.get()) == 0)
         return 0;
-    if (errno == EBADF && ::syncfs(opened.file.get()) == 0)
-        return 0;
-    return errno;
+    const int error = errno;
+    const bool folderCannotBeSynced =
+        error == EBADF || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+    if (!folderCannotBeSynced)
+        return error;
+    return ::syncfs(opened.file.get()) == 0 ? 0 : errno;
 }
 
 } // namespace
