@@ -75,6 +75,22 @@ for operation in append read; do
     done
 done
 
+if ! $as_root; then
+    # A normal user can make nothing another user's; root's own folders, which root can write,
+    # hold a link and a file of another user all the same.
+    echo "== (as a normal user) the user's own link into a folder of root's"
+    for operation in append read; do
+        fresh_drive 777
+        ln -s /dev/stdin "$grades"
+        refused_row "own link to root's link /dev/stdin" "$operation" \
+            "/dev/stdin is a link made by another user" "$private"
+        fresh_drive 777
+        ln -s /etc/passwd "$grades"
+        refused_row "own link to root's file /etc/passwd" "$operation" \
+            "/etc/passwd belongs to another user, who could read every grade" /etc/passwd
+    done
+fi
+
 echo "== the user's own links keep working"
 for mode in 700 777; do
     fresh_drive "$mode"
