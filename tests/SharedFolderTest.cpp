@@ -55,6 +55,8 @@ class SharedFolderTest : public QObject {
 private slots:
     void usesOnlyTheUsersOwnLinksAndFiles_data();
     void usesOnlyTheUsersOwnLinksAndFiles();
+    void everyLinkOnTheWayIsChecked_data();
+    void everyLinkOnTheWayIsChecked();
 };
 
 void SharedFolderTest::usesOnlyTheUsersOwnLinksAndFiles_data()
@@ -192,6 +194,55 @@ void SharedFolderTest::usesOnlyTheUsersOwnLinksAndFiles()
         QCOMPARE(read,
                  (planted == Planted::OwnLink ? Records{{"Secret", "A"}} : Records{{"Mine", "C"}}));
     }
+}
+
+void SharedFolderTest::everyLinkOnTheWayIsChecked_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::newRow("append") << true;
+    QTest::newRow("read") << false;
+}
+
+void SharedFolderTest::everyLinkOnTheWayIsChecked()
+{
+    // The user's own link, in the user's own folder, leads by a relative path into a shared
+    // folder, where the next link is another user's: it is refused there, by its own name.
+    QFETCH(bool, append);
+    const TemporaryDriveA drive;
+    const QString own = drive.folder() + "/own";
+    const QString shared = drive.folder() + "/shared";
+    QVERIFY(QDir().mkdir(own));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const ScopedEnvironment ownDrive("VANTELLE_DRIVE_A", own);
+    const QString privateFile = drive.folder() + "/private.txt";
+    makeFile(privateFile, privateBytes, 0600);
+
+    const QString hop = shared + "/hop.dat";
+    QVERIFY(QFile::link("../shared/hop.dat", own + "/grades.dat"));
+    QString refused = hop;
+    if (anotherUser::isAvailable()) {
+        QVERIFY(QFile::link(privateFile, hop));
+        anotherUser::give(hop);
+    } else {
+        // The user's own link in the shared folder, on to root's link in root's folder.
+        refused = QStringLiteral("/dev/stdin");
+        QVERIFY(QFile::link(refused, hop));
+    }
+
+    QString message;
+    try {
+        if (append)
+            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+        else
+            records::readGradeRecords(records::gradesFilePath);
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("%1 %2/grades.dat: %3 is a link made by another user, who "
+                                     "could point it at any of your files.")
+                          .arg(append ? "Cannot write to" : "Cannot read", own, refused));
+    QCOMPARE(bytesOf(privateFile), privateBytes);
 }
 
 QTEST_GUILESS_MAIN(SharedFolderTest)
