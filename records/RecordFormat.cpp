@@ -7,7 +7,7 @@ namespace records {
 QByteArray encodeRecord(const GradeRecord& record)
 {
     QString name = record.name;
-    name.replace(u'\r', u' ').replace(u'\n', u' ');
+    name.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar(0), u' ');
 
     QByteArray line;
     line.reserve(name.size() + record.letter.size() + 7);
@@ -22,7 +22,8 @@ QByteArray encodeRecord(const GradeRecord& record)
 GradeRecord decodeRecord(QStringView line)
 {
     static constexpr QStringView separator = u"\",\"";
-    const bool quoted = line.size() >= 5 && line.front() == u'"' && line.back() == u'"';
+    const bool quoted =
+        line.size() >= 5 && line.front() == u'"' && line.back() == u'"' && !line.contains(QChar(0));
     // The separator must end before the closing quote: in `"Alice","` the last `","` is the
     // line's own end, so that line is not a record.
     const qsizetype lastPossible = line.size() - 1 - separator.size();

@@ -1,12 +1,15 @@
 // Appends that fail part-way: the user is told why in plain words (a full disk, a file grown
 // past its limit, a disk that cannot be written or synced), the file is left exactly as it was,
 // and when even taking the part-written record back fails, the message says so. The failures
-// are made on a real file, by a file-size limit or through the system-call table.
+// are made on a real file, by a file-size limit or through the system-call table. A new file's
+// name is synced into its folder before any record goes into it, by whichever writer finds it
+// empty, and a folder that cannot be synced fails the append before a byte is written.
 
 #include "records/GradesFile.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/files/ProcessPolicies.h"
 #include "runtime/files/SystemCalls.h"
+#include "tests/support/SystemCallLog.h"
 #include "tests/support/TemporaryDriveA.h"
 
 #include <QTest>
@@ -94,6 +97,10 @@ private slots:
     void failedCutBackIsReported();
     void shortWriteIsCutBack_data();
     void shortWriteIsCutBack();
+    void folderIsSyncedBeforeTheFirstRecord_data();
+    void folderIsSyncedBeforeTheFirstRecord();
+    void folderSyncThatFailsFailsTheAppend_data();
+    void folderSyncThatFailsFailsTheAppend();
 };
 
 void AppendFailureTest::failureIsReportedAndTakenBack_data()
@@ -204,6 +211,75 @@ void AppendFailureTest::shortWriteIsCutBack()
     QCOMPARE(message, QStringLiteral("Cannot write to %1: the file has grown too large.")
                           .arg(drive.gradesFile()));
     QCOMPARE(drive.gradesBytes(), before);
+}
+
+void AppendFailureTest::folderIsSyncedBeforeTheFirstRecord_data()
+{
+    QTest::addColumn<bool>("fileBefore");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("folderSynced");
+
+    QTest::newRow("file made by this append") << false << QByteArray() << true;
+    // Another writer made it, and may die before syncing its folder, while this append, first
+    // to take the lock, has its record acknowledged.
+    QTest::newRow("empty file made by another writer") << true << QByteArray() << true;
+    QTest::newRow("file already holding records")
+        << true << QByteArray("\"Ann\",\"A\"\r\n") << false;
+}
+
+void AppendFailureTest::folderIsSyncedBeforeTheFirstRecord()
+{
+    QFETCH(bool, fileBefore);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, folderSynced);
+    const TemporaryDriveA drive;
+    if (fileBefore)
+        drive.writeGradesBytes(before);
+
+    QStringList calls;
+    {
+        const SystemCallLog log;
+        QCOMPARE(appendMessage({"Bo", "B"}), QString());
+        calls = log.calls();
+    }
+
+    QStringList expected{"write", "sync file"};
+    if (folderSynced)
+        expected.prepend(SystemCallLog::folderSync(drive.folder()));
+    QCOMPARE(calls, expected);
+    QCOMPARE(drive.gradesBytes(), before + "\"Bo\",\"B\"\r\n");
+}
+
+void AppendFailureTest::folderSyncThatFailsFailsTheAppend_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("disk fails") << EIO << "the disk could not be read or written";
+    // A file system that cannot sync a folder by itself has the whole file system synced.
+    QTest::newRow("file system without folder syncs") << EINVAL << QString();
+}
+
+void AppendFailureTest::folderSyncThatFailsFailsTheAppend()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    const TemporaryDriveA drive;
+    QString message;
+    {
+        const SystemCallLog log(error);
+        message = appendMessage({"Bo", "B"});
+        QCOMPARE(log.calls().value(0), SystemCallLog::folderSync(drive.folder()));
+    }
+    if (!reason.isEmpty()) {
+        QCOMPARE(message,
+                 QStringLiteral("Cannot write to %1: %2.").arg(drive.gradesFile(), reason));
+        QCOMPARE(drive.gradesBytes(), QByteArray());
+        // The next append, finding the file still empty, syncs the folder and goes in.
+    }
+    QCOMPARE(appendMessage({"Cy", "C"}), QString());
+    QCOMPARE(drive.gradesBytes(), QByteArray(reason.isEmpty() ? "\"Bo\",\"B\"\r\n\"Cy\",\"C\"\r\n"
+                                                              : "\"Cy\",\"C\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(AppendFailureTest)

@@ -7,6 +7,7 @@
 #include "records/GradesFileLocation.h"
 #include "runtime/RuntimeError.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SystemCallLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,8 @@ class DrivePathTest : public QObject {
 private slots:
     void defaultFolderIsMadeUnderTheDataHomeForItsOwnerOnly();
     void defaultFolderIsReusedWhenPresent();
+    void newDefaultFolderIsSyncedIntoPlace_data();
+    void newDefaultFolderIsSyncedIntoPlace();
     void environmentVariableNamesTheFolder_data();
     void environmentVariableNamesTheFolder();
     void missingFolderFromTheVariableIsNotCreated();
@@ -104,6 +107,44 @@ void DrivePathTest::defaultFolderIsReusedWhenPresent()
     QCOMPARE(permissionsOf(folder), mode_t(0700));
     QVERIFY(grades.open(QIODevice::ReadOnly));
     QCOMPARE(grades.readAll(), QByteArray("\"Ann\",\"A\"\r\n"));
+}
+
+void DrivePathTest::newDefaultFolderIsSyncedIntoPlace_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("syncedFolders");
+
+    // Each folder made is synced into the folder that holds it, so that a grades file later
+    // made and synced inside never outlasts its path after a power cut.
+    QTest::newRow("nothing present") << QStringList{} << QStringList{"", "/home", "/home/vantelle"};
+    QTest::newRow("program's folder present")
+        << QStringList{"/home", "/home/vantelle"} << QStringList{"/home/vantelle"};
+    QTest::newRow("drive folder present")
+        << QStringList{"/home", "/home/vantelle", "/home/vantelle/drive-a"} << QStringList{};
+}
+
+void DrivePathTest::newDefaultFolderIsSyncedIntoPlace()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, syncedFolders);
+    const QTemporaryDir root;
+    for (const QString& folder : present)
+        QVERIFY(QDir().mkdir(root.path() + folder));
+    const ScopedEnvironment xdg("XDG_DATA_HOME", root.path() + "/home");
+    const ScopedEnvironment drive("VANTELLE_DRIVE_A", QString());
+
+    QStringList calls;
+    {
+        const SystemCallLog log;
+        QCOMPARE(runtime::driveAFolder(records::driveA), root.path() + "/home/vantelle/drive-a");
+        calls = log.calls();
+    }
+
+    QStringList expected;
+    for (const QString& folder : syncedFolders)
+        expected.append(SystemCallLog::folderSync(root.path() + folder));
+    QCOMPARE(calls, expected);
+    QVERIFY(QFileInfo(root.path() + "/home/vantelle/drive-a").isDir());
 }
 
 void DrivePathTest::environmentVariableNamesTheFolder_data()

@@ -37,6 +37,7 @@ private slots:
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes_data();
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes();
     void lineCutShortPrintsOnItsOwnLine();
+    void linesHoldingNulBytesPrintAsDamagedLines();
     void missingGradesFilePrintsNothing();
 
 private:
@@ -202,6 +203,19 @@ void GradeReportTest::lineCutShortPrintsOnItsOwnLine()
     drive.writeGradesBytes("\"Alice\",\"\r\n\"Bob\",\"B\"\r\n\"Carol\",\"C\"\r\n");
     QCOMPARE(pdfLines(printToPdf(drive)),
              (QStringList{heading, "", "    \"Alice\",\"", row("Bob", "B"), row("Carol", "C")}));
+}
+
+void GradeReportTest::linesHoldingNulBytesPrintAsDamagedLines()
+{
+    // What a power cut can leave of two records: a name never written (NUL bytes), and a line
+    // of nothing but NUL bytes. Neither is a grade: each prints whole in the name column.
+    const TemporaryDriveA drive;
+    const QByteArray nuls(3, '\0');
+    drive.writeGradesBytes("\"Ann\",\"A\"\r\n\"" + nuls + "\",\"B\"\r\n" + nuls + nuls +
+                           "\r\n\"Bo\",\"C\"\r\n");
+    // A NUL character takes a blank's width on paper.
+    QCOMPARE(pdfLines(printToPdf(drive)),
+             (QStringList{heading, "", row("Ann", "A"), "    \"   \",\"B\"", "", row("Bo", "C")}));
 }
 
 void GradeReportTest::missingGradesFilePrintsNothing()

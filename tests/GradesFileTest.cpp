@@ -6,6 +6,7 @@
 #include "records/GradesReader.h"
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
+#include "tests/support/AnotherUser.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDriveA.h"
 
@@ -57,6 +58,8 @@ private slots:
     void appendToAMissingDiskNamesItsFolder();
     void appendEndsAnUnfinishedLastLine_data();
     void appendEndsAnUnfinishedLastLine();
+    void writeOnlyFileIsNeverJoinedTo_data();
+    void writeOnlyFileIsNeverJoinedTo();
     void onlyARegularFileIsUsed_data();
     void onlyARegularFileIsUsed();
     void readerSeesTheFileAsItWasWhenOpened();
@@ -82,6 +85,9 @@ void GradesFileTest::writesTheExactRecordBytes_data()
                                                       "ez\",\"D\"\r\n");
     QTest::newRow("line breaks become blanks") << "Ann\r\nLee\nX"
                                                << "A" << QByteArray("\"Ann  Lee X\",\"A\"\r\n");
+    // A line holding a NUL byte would never read back as a record.
+    QTest::newRow("NUL character becomes a blank") << "An" + QString(QChar(0)) + "n"
+                                                   << "B" << QByteArray("\"An n\",\"B\"\r\n");
 }
 
 void GradesFileTest::writesTheExactRecordBytes()
@@ -155,6 +161,22 @@ void GradesFileTest::readsLinesAsWritten_data()
         << Records{{"\"Alice\",\"", ""}, {"Bob", "B"}, {"Carol", "C"}};
     QTest::newRow("only \"a\",\" without a line end")
         << QByteArray("\"a\",\"") << Records{{"\"a\",\"", ""}};
+    // A power cut can leave what was written after the last sync as NUL bytes: such a line
+    // is what is left of a record, never a student's grade.
+    const QByteArray nuls(4, '\0');
+    const QString nulText(4, QChar(0));
+    QTest::newRow("name of NUL bytes is not a record")
+        << QByteArray("\"Ann\",\"A\"\r\n\"" + nuls + "\",\"B\"\r\n\"Bo\",\"B\"\r\n")
+        << Records{{"Ann", "A"}, {"\"" + nulText + "\",\"B\"", ""}, {"Bo", "B"}};
+    QTest::newRow("line of NUL bytes is not a record")
+        << QByteArray(nuls + nuls + "\r\n\"Bo\",\"B\"\r\n")
+        << Records{{nulText + nulText, ""}, {"Bo", "B"}};
+    QTest::newRow("one NUL byte in a record-shaped line")
+        << QByteArray("\"Jo\0\",\"C\"\r\n", 11)
+        << Records{{QString("\"Jo") + QChar(0) + "\",\"C\"", ""}};
+    QTest::newRow("NUL bytes in a Windows-1252 line")
+        << QByteArray("\"Jos\xe9" + nuls + "\",\"D\"\r\n")
+        << Records{{QString::fromUtf8("\"José") + nulText + "\",\"D\"", ""}};
     QTest::newRow("record cut short, then a whole one")
         << QByteArray("\"Xavier Lo\r\n\"Bo\",\"B\"\r\n")
         << Records{{"\"Xavier Lo", ""}, {"Bo", "B"}};
@@ -247,6 +269,9 @@ void GradesFileTest::appendEndsAnUnfinishedLastLine_data()
         << Records{{"Ann", "A"}, {"\"Xavier Lo", ""}};
     QTest::newRow("cut between CR and LF")
         << QByteArray("\"Bo\",\"B\"\r") << QByteArray("\n") << Records{{"Bo", "B"}};
+    QTest::newRow("record left as NUL bytes by a power cut")
+        << QByteArray("\"Ann\",\"A\"\r\n\"\0\0\0\0\0", 17) << QByteArray("\r\n")
+        << Records{{"Ann", "A"}, {"\"" + QString(5, QChar(0)), ""}};
     QTest::newRow("LF line end") << QByteArray("\"Bo\",\"B\"\n") << QByteArray()
                                  << Records{{"Bo", "B"}};
     QTest::newRow("empty file") << QByteArray() << QByteArray() << Records{};
@@ -266,6 +291,49 @@ void GradesFileTest::appendEndsAnUnfinishedLastLine()
     QCOMPARE(drive.gradesBytes(), before + lineEnd + "\"Cy\",\"A\"\r\n\"Di\",\"B\"\r\n");
     QCOMPARE(records::readGradeRecords(records::gradesFilePath),
              earlier + Records({{"Cy", "A"}, {"Di", "B"}}));
+}
+
+void GradesFileTest::writeOnlyFileIsNeverJoinedTo_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("appended");
+
+    // The last byte of a file that may be written but not read cannot be looked at.
+    QTest::newRow("unfinished last line") << QByteArray("\"Ann\",\"A\"\r\n\"Tor") << false;
+    QTest::newRow("finished last line, which cannot be known")
+        << QByteArray("\"Ann\",\"A\"\r\n") << false;
+    QTest::newRow("empty file has no last line") << QByteArray() << true;
+}
+
+void GradesFileTest::writeOnlyFileIsNeverJoinedTo()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, appended);
+
+    // Root may read any file, so the append runs as another user when the test runs as root.
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes(before);
+    QVERIFY(QFile::setPermissions(drive.gradesFile(), QFile::WriteOwner));
+    if (anotherUser::isAvailable()) {
+        anotherUser::give(drive.folder());
+        anotherUser::give(drive.gradesFile());
+    }
+
+    const QString message = anotherUser::runWithoutRootPowers([] {
+        return appendOrRead(true, {"Xavier", "B"});
+    });
+
+    QVERIFY(QFile::setPermissions(drive.gradesFile(), QFile::ReadOwner | QFile::WriteOwner));
+    if (appended) {
+        QCOMPARE(message, QString());
+        QCOMPARE(drive.gradesBytes(), before + "\"Xavier\",\"B\"\r\n");
+    } else {
+        QCOMPARE(message, QStringLiteral("Cannot write to %1: the file may be written but not "
+                                         "read, so there is no telling whether its last line is "
+                                         "finished, and a new record could be joined to it.")
+                              .arg(drive.gradesFile()));
+        QCOMPARE(drive.gradesBytes(), before);
+    }
 }
 
 void GradesFileTest::onlyARegularFileIsUsed_data()

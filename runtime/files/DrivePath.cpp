@@ -1,6 +1,7 @@
 #include "DrivePath.h"
 
 #include "runtime/RuntimeError.h"
+#include "runtime/files/FolderCreation.h"
 #include "runtime/files/SystemReason.h"
 
 #include <QDir>
@@ -37,7 +38,7 @@ QString defaultDriveAFolder(const DriveALocation& driveA)
 {
     const QString folder =
         userDataFolder(driveA) + u'/' + QString::fromLatin1(driveA.userDataFolder);
-    if (!QDir().mkpath(folder)) {
+    if (makeFoldersDurably(folder) != 0) {
         throw RuntimeError(QStringLiteral("Cannot create the folder for drive A: %1.")
                                .arg(QDir::toNativeSeparators(folder)));
     }

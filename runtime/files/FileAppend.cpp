@@ -2,6 +2,7 @@
 
 #include "runtime/files/Descriptor.h"
 #include "runtime/files/FileFailure.h"
+#include "runtime/files/GuardedOpen.h"
 #include "runtime/files/RegularFileLock.h"
 #include "runtime/files/RetryOnInterrupt.h"
 #include "runtime/files/SystemCalls.h"
@@ -9,35 +10,42 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace runtime {
 
 namespace {
 
+struct AppendTarget {
+    GuardedFile opened;
+    bool readable = false;
+};
+
 // Opens for reading too, to look at the last byte; a file the user may write but not read is
 // opened write-only. O_NONBLOCK keeps a pipe from holding the open until a reader comes.
-int openForAppend(const QByteArray& nativePath, bool* created, bool* readable)
+bool openForAppend(const QString& path, AppendTarget& target)
 {
-    const int common = O_APPEND | O_CLOEXEC | O_NONBLOCK;
     const auto openAs = [&](int flags) {
-        return retryOnInterrupt([&] { return ::open(nativePath, flags | common, 0600); });
+        return openGuarded(path, flags | O_APPEND, Access::Appending, target.opened);
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
         // The records may be personal data: a new file is readable by its owner only.
-        int fd = openAs(O_RDWR | O_CREAT | O_EXCL);
-        *created = *readable = fd >= 0;
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-        fd = openAs(O_RDWR);
-        *readable = fd >= 0;
-        if (fd < 0 && errno == EACCES)
-            fd = openAs(O_WRONLY);
+        target.readable = openAs(O_RDWR | O_CREAT | O_EXCL);
+        if (target.readable || errno != EEXIST)
+            return target.readable;
+        target.readable = openAs(O_RDWR);
+        if (target.readable || (errno == EACCES && openAs(O_WRONLY)))
+            return true;
         // ENOENT after EEXIST: removed in between, or a link to nothing (reported as such).
-        if (fd >= 0 || errno != ENOENT || QFileInfo(QFile::decodeName(nativePath)).isSymLink())
-            return fd;
+        const int error = errno;
+        if (error != ENOENT || QFileInfo(path).isSymLink()) {
+            errno = error;
+            return false;
+        }
     }
-    return -1;
+    return false;
 }
 
 // Writes every byte or reports the errno of the write that stopped short.
@@ -60,57 +68,70 @@ int writeAll(int fd, QByteArrayView bytes)
 }
 
 // What must come before new bytes so that they start a line: nothing when the file is empty
-// or ends in LF, LF after a lone CR (half a line end), else CR LF.
-QByteArrayView lineEndNeeded(int fd, off_t size)
+// or ends in LF, LF after a lone CR (half a line end), else CR LF. When the last byte cannot be
+// read, nothing is written: the record could be joined to an unfinished line.
+QByteArrayView lineEndNeeded(const AppendTarget& target, off_t size, const QString& path)
 {
+    if (size == 0)
+        return {};
+    if (!target.readable)
+        raiseUnknownLineEnd(path);
     char last = '\n';
-    if (size > 0 && retryOnInterrupt([&] { return ::pread(fd, &last, 1, size - 1); }) != 1)
-        last = '\n';
+    const int file = target.opened.file.get();
+    if (retryOnInterrupt([&] { return ::pread(file, &last, 1, size - 1); }) < 0)
+        raiseWriteError(path, errno);
     if (last == '\n')
         return {};
     return last == '\r' ? QByteArrayView("\n") : QByteArrayView("\r\n");
 }
 
-void syncFolderOf(const QString& path)
+// Makes the file's name in its folder last through a power cut. A folder opened only as a place
+// (one the user may pass through but not list) cannot be synced itself, nor can a folder on a
+// file system that does not sync folders; then its whole file system is synced instead.
+int syncFolder(const GuardedFile& opened)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        systemCalls().fsync(fd);
-        ::close(fd);
-    }
+    if (systemCalls().fsync(opened.folder.get()) == 0)
+        return 0;
+    const int error = errno;
+    const bool folderCannotBeSynced =
+        error == EBADF || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+    if (!folderCannotBeSynced)
+        return error;
+    return ::syncfs(opened.file.get()) == 0 ? 0 : errno;
 }
 
 } // namespace
 
 void appendToFile(const QString& path, QByteArrayView bytes, std::chrono::milliseconds lockWait)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
-    bool created = false;
-    bool readable = false;
-    const Descriptor file(openForAppend(nativePath, &created, &readable));
-    if (file.get() < 0)
+    AppendTarget target;
+    if (!openForAppend(path, target))
         raiseWriteError(path, errno);
+    const int file = target.opened.file.get();
 
     // From here the lock is ours until the file is closed: every other writer waits.
-    const off_t sizeBefore = lockRegularFile(file.get(), path, Access::Appending, lockWait);
+    const off_t sizeBefore = lockRegularFile(file, path, Access::Appending, lockWait);
 
-    QByteArray record;
-    if (readable)
-        record = lineEndNeeded(file.get(), sizeBefore).toByteArray();
+    // A record is never acknowledged in a file whose name the disk may not keep. A file stays
+    // empty until a writer has synced its folder: the one that made it, or one that took the
+    // lock first while the maker may yet die before its own sync. So whoever finds it empty syncs.
+    if (sizeBefore == 0) {
+        if (const int failure = syncFolder(target.opened))
+            raiseWriteError(path, failure);
+    }
+
+    QByteArray record = lineEndNeeded(target, sizeBefore, path).toByteArray();
     record += bytes;
-    int failure = writeAll(file.get(), record);
-    if (failure == 0 && systemCalls().fsync(file.get()) < 0)
+    int failure = writeAll(file, record);
+    if (failure == 0 && systemCalls().fsync(file) < 0)
         failure = errno;
     if (failure != 0) {
         // Take back whatever part of the record reached the file.
-        if (systemCalls().ftruncate(file.get(), sizeBefore) < 0)
+        if (systemCalls().ftruncate(file, sizeBefore) < 0)
             raiseWriteErrorWithRemnant(path, failure, errno);
-        systemCalls().fsync(file.get());
+        systemCalls().fsync(file);
         raiseWriteError(path, failure);
     }
-    if (created)
-        syncFolderOf(path);
 }
 
 } // namespace runtime

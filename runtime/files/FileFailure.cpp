@@ -47,6 +47,12 @@ QString missingReason(const QString& path)
     return QStringLiteral("the file does not exist");
 }
 
+// "it" for the path itself, else the other path by name.
+QString subject(const QString& path, const QString& where)
+{
+    return where == path ? QStringLiteral("it") : shown(where);
+}
+
 QString failureMessage(const QString& path, int errorNumber, bool writing)
 {
     QString reason;
@@ -99,6 +105,27 @@ void raiseWriteErrorWithRemnant(const QString& path, int errorNumber, int cutBac
 void raiseNotAFile(const QString& path, mode_t mode, bool writing)
 {
     throw RuntimeError(QStringLiteral("%1: %2.").arg(action(path, writing), notAFileReason(mode)));
+}
+
+void raiseLinkOfAnotherUser(const QString& path, const QString& where, bool writing)
+{
+    throw RuntimeError(QStringLiteral("%1: %2 is a link made by another user, who could point it "
+                                      "at any of your files.")
+                           .arg(action(path, writing), subject(path, where)));
+}
+
+void raiseFileOfAnotherUser(const QString& path, const QString& where, bool writing)
+{
+    throw RuntimeError(QStringLiteral("%1: %2 belongs to another user, who could read every grade.")
+                           .arg(action(path, writing), subject(path, where)));
+}
+
+void raiseUnknownLineEnd(const QString& path)
+{
+    throw RuntimeError(
+        QStringLiteral("%1: the file may be written but not read, so there is no telling whether "
+                       "its last line is finished, and a new record could be joined to it.")
+            .arg(action(path, true)));
 }
 
 } // namespace runtime

@@ -20,5 +20,11 @@ QString notAFileReason(mode_t mode);
 [[noreturn]] void raiseWriteErrorWithRemnant(const QString& path, int errorNumber,
                                              int cutBackErrorNumber);
 [[noreturn]] void raiseNotAFile(const QString& path, mode_t mode, bool writing);
+// In a folder that other users can write, reaching `path` met a link another user made at
+// `where`, or a file another user owns at `where` (`path` itself, or the end of a link).
+[[noreturn]] void raiseLinkOfAnotherUser(const QString& path, const QString& where, bool writing);
+[[noreturn]] void raiseFileOfAnotherUser(const QString& path, const QString& where, bool writing);
+// An append to a file whose last line may be unfinished, which cannot be read to find out.
+[[noreturn]] void raiseUnknownLineEnd(const QString& path);
 
 } // namespace runtime

@@ -1,21 +1,22 @@
 #include "FileReader.h"
 
 #include "runtime/files/FileFailure.h"
+#include "runtime/files/GuardedOpen.h"
 #include "runtime/files/RegularFileLock.h"
 #include "runtime/files/RetryOnInterrupt.h"
 
-#include <QFile>
 #include <fcntl.h>
 
 namespace runtime {
 
 namespace {
 
-int openForReading(const QString& path)
+Descriptor openForReading(const QString& path)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
-    return retryOnInterrupt(
-        [&] { return ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+    GuardedFile opened;
+    if (!openGuarded(path, O_RDONLY, Access::Reading, opened))
+        raiseReadError(path, errno);
+    return std::move(opened.file);
 }
 
 } // namespace
@@ -23,8 +24,6 @@ int openForReading(const QString& path)
 FileReader::FileReader(const QString& path, std::chrono::milliseconds lockWait)
     : m_path(path), m_file(openForReading(path))
 {
-    if (m_file.get() < 0)
-        raiseReadError(path, errno);
     m_remaining = lockRegularFile(m_file.get(), path, Access::Reading, lockWait);
     unlockFile(m_file.get());
 }

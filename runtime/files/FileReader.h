@@ -7,7 +7,8 @@
 // the reader works. Appends only ever add whole records after that size (and cut back only
 // their own bytes), so the part read never changes under the reader. Only a regular file is
 // read: a pipe, device or folder is refused without blocking, so a link to /dev/zero can never
-// be read without end.
+// be read without end. It is opened as GuardedOpen.h says: in a folder that other users can
+// write, another user's link or file is refused.
 
 #include "runtime/files/Descriptor.h"
 #include "runtime/files/FileLock.h"

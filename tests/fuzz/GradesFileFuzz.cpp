@@ -1,7 +1,8 @@
 // The grades-file reader on any bytes, given in pieces of any size as the file is read and with
 // a longest line of any size, compared with a reference reader written apart from the code
 // (referenceRecords below); and a record written by the program reads back as it was written,
-// with a line break in the name as a blank. Any difference is a finding.
+// with a line break in the name as a blank
+// (a NUL character too). Any difference is a finding.
 
 #include "records/LineSplitter.h"
 #include "records/RecordFormat.h"
@@ -53,7 +54,8 @@ QList<Line> readInPieces(QByteArrayView bytes, qsizetype pieceSize,
 //  - A line is UTF-8 (one byte-order mark before it is dropped), or else Windows-1252.
 //  - A line is a record when it is a quote, the name, "," the letter and a closing quote, the
 //    name ending at the last "," that leaves the closing quote after it; any other line is a
-//    record whose name is the whole line and whose letter is empty.
+//    record whose name is the whole line and whose letter is empty. A line holding a NUL
+//    byte is never a record.
 QString referenceDecode(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -79,7 +81,7 @@ QString referenceDecode(QByteArray bytes)
 records::GradeRecord referenceRecord(const QString& line)
 {
     const qsizetype n = line.size();
-    if (n >= 5 && line.startsWith(u'"') && line.endsWith(u'"')) {
+    if (n >= 5 && line.startsWith(u'"') && line.endsWith(u'"') && line.indexOf(QChar(0)) < 0) {
         for (qsizetype at = n - 4; at >= 1; --at) {
             if (QStringView(line).sliced(at, 3) == u"\",\"")
                 return {line.mid(1, at - 1), line.mid(at + 3, n - 1 - (at + 3))};
@@ -168,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Written by the program, read back: the whole input as a name, with each letter.
     const QString name = QString::fromUtf8(file);
     QString expectedName = name;
-    expectedName.replace(u'\r', u' ').replace(u'\n', u' ');
+    expectedName.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar(0), u' ');
     for (const QString& letter : QStringList{"A", "C", "E", ""}) {
         const QByteArray written = records::encodeRecord({name, letter});
         const QList<Line> back = readInPieces(written, pieceSize);

@@ -1,0 +1,249 @@
+// Drive A: in a folder that other users can write: another user's link or file is refused for
+// appending and for reading, saying which and why, and nothing is read or written; the user's
+// own links and files work there as anywhere, and a link in the user's own folder is followed.
+//
+// Run as root, the other user's link or file is really the other user's (AnotherUser.h). Run as
+// a normal user, who cannot make anything another user's, the same refusals are met through a
+// link of the user's own that leads into the system's folders, which belong to root: to root's
+// link /dev/stdin, or to root's file /etc/passwd.
+
+#include "records/GradesFile.h"
+#include "runtime/RuntimeError.h"
+#include "tests/support/AnotherUser.h"
+#include "tests/support/TemporaryDriveA.h"
+
+#include <QDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using records::GradeRecord;
+using Records = QList<GradeRecord>;
+
+namespace {
+
+enum class Planted { OtherUsersLink, OtherUsersFile, OwnLink, OwnFile };
+enum class Refusal { None, Link, File };
+
+const QByteArray privateBytes("\"Secret\",\"A\"\r\n");
+const QByteArray theirBytes("\"Theirs\",\"B\"\r\n");
+const QByteArray ownBytes("\"Mine\",\"C\"\r\n");
+const QByteArray appended("\"Ann\",\"A\"\r\n");
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+}
+
+void makeFile(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Planted)
+Q_DECLARE_METATYPE(Refusal)
+
+class SharedFolderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void usesOnlyTheUsersOwnLinksAndFiles_data();
+    void usesOnlyTheUsersOwnLinksAndFiles();
+    void everyLinkOnTheWayIsChecked_data();
+    void everyLinkOnTheWayIsChecked();
+};
+
+void SharedFolderTest::usesOnlyTheUsersOwnLinksAndFiles_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderIsTheOtherUsers");
+    QTest::addColumn<Planted>("planted");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<Refusal>("refusal");
+
+    const struct {
+        const char* name;
+        int mode;
+        bool othersFolder;
+    } folders[] = {
+        {"folder everyone can write", 0777, false},
+        {"sticky folder everyone can write", 01777, false},
+        {"folder its group can write", 0770, false},
+        {"folder of the other user", 0755, true},
+    };
+    for (const auto& folder : folders) {
+        for (const bool append : {true, false}) {
+            const char* action = append ? "append" : "read";
+            QTest::addRow("%s, another user's link to a private file: %s", folder.name, action)
+                << folder.mode << folder.othersFolder << Planted::OtherUsersLink << append
+                << Refusal::Link;
+            QTest::addRow("%s, another user's file made first: %s", folder.name, action)
+                << folder.mode << folder.othersFolder << Planted::OtherUsersFile << append
+                << Refusal::File;
+        }
+    }
+    for (const bool append : {true, false}) {
+        const char* action = append ? "append" : "read";
+        QTest::addRow("own folder, own link: %s", action)
+            << 0700 << false << Planted::OwnLink << append << Refusal::None;
+        QTest::addRow("folder everyone can write, own link: %s", action)
+            << 0777 << false << Planted::OwnLink << append << Refusal::None;
+        QTest::addRow("sticky folder everyone can write, own file: %s", action)
+            << 01777 << false << Planted::OwnFile << append << Refusal::None;
+    }
+}
+
+void SharedFolderTest::usesOnlyTheUsersOwnLinksAndFiles()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderIsTheOtherUsers);
+    QFETCH(Planted, planted);
+    QFETCH(bool, append);
+    QFETCH(Refusal, refusal);
+
+    const TemporaryDriveA drive;
+    const QString shared = drive.folder() + "/shared";
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
+    const ScopedEnvironment sharedDrive("VANTELLE_DRIVE_A", shared);
+    const QString grades = shared + "/grades.dat";
+    // One of the user's own files, outside the shared folder, such as ~/.bashrc.
+    const QString privateFile = drive.folder() + "/private.txt";
+    makeFile(privateFile, privateBytes, 0600);
+
+    const bool asRoot = anotherUser::isAvailable();
+    QString refused = grades; // what the message names
+    switch (planted) {
+    case Planted::OtherUsersLink:
+        refused = asRoot ? grades : QStringLiteral("/dev/stdin");
+        QVERIFY(QFile::link(asRoot ? privateFile : refused, grades));
+        if (asRoot)
+            anotherUser::give(grades);
+        break;
+    case Planted::OtherUsersFile:
+        refused = asRoot ? grades : QStringLiteral("/etc/passwd");
+        if (asRoot) {
+            makeFile(grades, theirBytes, 0666);
+            anotherUser::give(grades);
+        } else {
+            QVERIFY(QFile::link(refused, grades));
+        }
+        break;
+    case Planted::OwnLink:
+        QVERIFY(QFile::link(privateFile, grades));
+        break;
+    case Planted::OwnFile:
+        makeFile(grades, ownBytes, 0600);
+        break;
+    }
+    if (folderIsTheOtherUsers && asRoot)
+        anotherUser::give(shared);
+    const QByteArray refusedBefore = bytesOf(refused);
+
+    QString message;
+    Records read;
+    try {
+        if (append)
+            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+        else
+            read = records::readGradeRecords(records::gradesFilePath);
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+
+    const QString action = append ? "Cannot write to " + grades : "Cannot read " + grades;
+    const QString subject = refused == grades ? QStringLiteral("it") : refused;
+    switch (refusal) {
+    case Refusal::Link:
+        QCOMPARE(message, QStringLiteral("%1: %2 is a link made by another user, who could point "
+                                         "it at any of your files.")
+                              .arg(action, subject));
+        break;
+    case Refusal::File:
+        QCOMPARE(message,
+                 QStringLiteral("%1: %2 belongs to another user, who could read every grade.")
+                     .arg(action, subject));
+        break;
+    case Refusal::None:
+        QCOMPARE(message, QString());
+        break;
+    }
+
+    if (refusal != Refusal::None) {
+        // Nothing was read or written.
+        QCOMPARE(read, Records());
+        QCOMPARE(bytesOf(privateFile), privateBytes);
+        QCOMPARE(bytesOf(refused), refusedBefore);
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{"grades.dat"});
+        return;
+    }
+    const QByteArray before = planted == Planted::OwnLink ? privateBytes : ownBytes;
+    const QString target = planted == Planted::OwnLink ? privateFile : grades;
+    if (append) {
+        QCOMPARE(bytesOf(target), before + appended);
+        QCOMPARE(read, Records());
+    } else {
+        QCOMPARE(bytesOf(target), before);
+        QCOMPARE(read,
+                 (planted == Planted::OwnLink ? Records{{"Secret", "A"}} : Records{{"Mine", "C"}}));
+    }
+}
+
+void SharedFolderTest::everyLinkOnTheWayIsChecked_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::newRow("append") << true;
+    QTest::newRow("read") << false;
+}
+
+void SharedFolderTest::everyLinkOnTheWayIsChecked()
+{
+    // The user's own link, in the user's own folder, leads by a relative path into a shared
+    // folder, where the next link is another user's: it is refused there, by its own name.
+    QFETCH(bool, append);
+    const TemporaryDriveA drive;
+    const QString own = drive.folder() + "/own";
+    const QString shared = drive.folder() + "/shared";
+    QVERIFY(QDir().mkdir(own));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const ScopedEnvironment ownDrive("VANTELLE_DRIVE_A", own);
+    const QString privateFile = drive.folder() + "/private.txt";
+    makeFile(privateFile, privateBytes, 0600);
+
+    const QString hop = shared + "/hop.dat";
+    QVERIFY(QFile::link("../shared/hop.dat", own + "/grades.dat"));
+    QString refused = hop;
+    if (anotherUser::isAvailable()) {
+        QVERIFY(QFile::link(privateFile, hop));
+        anotherUser::give(hop);
+    } else {
+        // The user's own link in the shared folder, on to root's link in root's folder.
+        refused = QStringLiteral("/dev/stdin");
+        QVERIFY(QFile::link(refused, hop));
+    }
+
+    QString message;
+    try {
+        if (append)
+            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+        else
+            records::readGradeRecords(records::gradesFilePath);
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("%1 %2/grades.dat: %3 is a link made by another user, who "
+                                     "could point it at any of your files.")
+                          .arg(append ? "Cannot write to" : "Cannot read", own, refused));
+    QCOMPARE(bytesOf(privateFile), privateBytes);
+}
+
+QTEST_GUILESS_MAIN(SharedFolderTest)
+#include "SharedFolderTest.moc"

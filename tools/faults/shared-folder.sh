@@ -1,0 +1,142 @@
+#!/bin/bash
+# The grades file in a folder that other users can write, and what a power cut or an odd file
+# can leave in it: one row per check, printed as "PASS what: what was measured" or "FAIL ...",
+# and a non-zero exit when any row fails. Rows that need a second user (its links and files are
+# made with chown, its steps run with runuser) run only as root; as a normal user each says it
+# was skipped because this is not root. Runs as any user; uses the helpers in BUILD_FOLDER/tests.
+# Usage: tools/faults/shared-folder.sh BUILD_FOLDER   (FAULTS_OTHER_USER: the second user, nobody)
+set -uo pipefail
+build=$(realpath "$1")
+helpers=$build/tests
+other=${FAULTS_OTHER_USER:-nobody}
+work=$(mktemp -d "${TMPDIR:-/tmp}/vantelle-shared-folder-XXXXXX")
+chmod 755 "$work"
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen VANTELLE_DRIVE_A=$work/drive
+grades=$VANTELLE_DRIVE_A/grades.dat
+private=$work/private.txt # one of the user's own files, such as ~/.bashrc
+record='"Xavier Long","B"\r\n'
+as_root=false
+[ "$(id -u)" -eq 0 ] && as_root=true
+failed=0
+
+row() { # CONDITION-STATUS WHAT MEASURED
+    if [ "$1" -eq 0 ]; then
+        echo "PASS $2: $3"
+    else
+        echo "FAIL $2: $3"
+        failed=$((failed + 1))
+    fi
+}
+skipped() { echo "SKIP $1: needs a second user, and this is not root"; }
+fresh_drive() { # MODE
+    rm -rf "$VANTELLE_DRIVE_A"
+    mkdir "$VANTELLE_DRIVE_A"
+    chmod "$1" "$VANTELLE_DRIVE_A"
+    printf '"Secret","A"\r\n' >"$private"
+    chmod 600 "$private"
+}
+sum() { sha256sum <"$1" | cut -c1-16; }
+# One append or reading as the windows make it: "message or ok<TAB>N ms".
+probe() { "$@" "$helpers/grades_file_probe" "${probe_operation:-append}" 2>&1; }
+refused_row() { # WHAT OPERATION EXPECTED-WORDS FILE-THAT-MUST-STAY
+    local what=$1 operation=$2 words=$3 kept=$4 before outcome after
+    before=$(sum "$kept")
+    outcome=$(probe_operation=$operation probe)
+    after=$(sum "$kept")
+    [[ $outcome == *"$words"* ]] && [ "$before" = "$after" ]
+    row $? "$what ($operation)" \
+        "${outcome//$'\t'/; }; $kept $([ "$before" = "$after" ] && echo unchanged || echo CHANGED)"
+}
+
+echo "== another user's link or file in a folder that others can write"
+for operation in append read; do
+    for mode in 777 1777 770; do
+        what="another user's link to a private file, folder mode $mode"
+        if $as_root; then
+            fresh_drive "$mode"
+            ln -s "$private" "$grades"
+            chown -h "$other" "$grades"
+            refused_row "$what" "$operation" "is a link made by another user" "$private"
+        else
+            skipped "$what ($operation)"
+        fi
+        what="another user's file (mode 666) made first, folder mode $mode"
+        if $as_root; then
+            fresh_drive "$mode"
+            printf '"Theirs","C"\r\n' >"$grades"
+            chmod 666 "$grades"
+            chown "$other" "$grades"
+            refused_row "$what" "$operation" "belongs to another user, who could read every grade" \
+                "$grades"
+        else
+            skipped "$what ($operation)"
+        fi
+    done
+done
+
+if ! $as_root; then
+    # A normal user can make nothing another user's; root's own folders, which root can write,
+    # hold a link and a file of another user all the same.
+    echo "== (as a normal user) the user's own link into a folder of root's"
+    for operation in append read; do
+        fresh_drive 777
+        ln -s /dev/stdin "$grades"
+        refused_row "own link to root's link /dev/stdin" "$operation" \
+            "/dev/stdin is a link made by another user" "$private"
+        fresh_drive 777
+        ln -s /etc/passwd "$grades"
+        refused_row "own link to root's file /etc/passwd" "$operation" \
+            "/etc/passwd belongs to another user, who could read every grade" /etc/passwd
+    done
+fi
+
+echo "== the user's own links keep working"
+for mode in 700 777; do
+    fresh_drive "$mode"
+    ln -s "$private" "$grades"
+    expected=$(printf "\"Secret\",\"A\"\r\n$record" | sha256sum | cut -c1-16)
+    outcome=$(probe)
+    [ "$(sum "$private")" = "$expected" ]
+    row $? "own link in a folder of mode $mode (append)" \
+        "${outcome//$'\t'/; }; record $([ "$(sum "$private")" = "$expected" ] && echo "added to the linked file" || echo MISSING)"
+done
+
+echo "== lines holding NUL bytes (what a power cut can leave after the last sync)"
+fresh_drive 700
+printf '"Ann","A"\r\n"\0\0\0\0","B"\r\n\0\0\0\0\0\0\r\n"Bo","C"\r\n' >"$grades"
+records=$("$helpers/print_records")
+graded=$(grep -c -v '^-' <<<"$records")
+damaged=$(grep -c '^-' <<<"$records")
+[ "$graded" -eq 2 ] && [ "$damaged" -eq 2 ] && ! grep -q $'^B\t' <<<"$records"
+row $? "NUL name and NUL line read as damaged lines" \
+    "$graded graded records (goal 2), $damaged damaged lines (goal 2)"
+
+fresh_drive 700
+printf '"Ann","A"\r\n"\0\0\0\0\0' >"$grades"
+outcome=$(probe)
+expected=$(printf "\"Ann\",\"A\"\r\n\"\0\0\0\0\0\r\n$record" | sum /dev/stdin)
+last=$("$helpers/print_records" | tail -n 1)
+[ "$(sum "$grades")" = "$expected" ] && [ "$last" = $'B\tXavier Long' ]
+row $? "append after a NUL tail without a line end" \
+    "${outcome//$'\t'/; }; last record read back: ${last//$'\t'/ }; bytes $([ "$(sum "$grades")" = "$expected" ] && echo "exactly before + CR LF + record" || echo WRONG)"
+
+echo "== a grades file that may be written but not read"
+fresh_drive 700
+printf '"Ann","A"\r\n"Tor' >"$grades"
+before=$(sum "$grades")
+chmod 200 "$grades"
+run_as=()
+if $as_root; then
+    # Root reads any file; the user here is the second user, who owns the folder and the file.
+    chown -R "$other" "$VANTELLE_DRIVE_A"
+    run_as=(runuser -u "$other" -- env VANTELLE_DRIVE_A="$VANTELLE_DRIVE_A")
+fi
+outcome=$(probe "${run_as[@]}")
+chmod 600 "$grades"
+[[ $outcome == *"may be written but not read"* ]] && [ "$(sum "$grades")" = "$before" ]
+row $? "unfinished last line of a write-only file (append)" \
+    "${outcome//$'\t'/; }; file $([ "$(sum "$grades")" = "$before" ] && echo unchanged || echo "CHANGED (record joined to the last line)")"
+
+echo "== $failed rows failed"
+[ "$failed" -eq 0 ]
