@@ -1,8 +1,7 @@
 // The grades-file reader on any bytes, given in pieces of any size as the file is read and with
 // a longest line of any size, compared with a reference reader written apart from the code
 // (referenceRecords below); and a record written by the program reads back as it was written,
-// with a line break in the name as a blank
-// (a NUL character too). Any difference is a finding.
+// with a line break or a NUL character in the name as a blank. Any difference is a finding.
 
 #include "records/LineSplitter.h"
 #include "records/RecordFormat.h"
