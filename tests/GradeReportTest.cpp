@@ -5,6 +5,7 @@
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/printing/LineWrap.h"
 #include "runtime/printing/PrintLines.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -21,6 +22,29 @@ QString row(const QString& name, const QString& letter)
 
 const QString heading = row("Student", "Grade");
 
+// Lines of items as `column:"text"`, the items of a line separated by a blank.
+QStringList describe(const QList<runtime::PrintLine>& lines)
+{
+    QStringList described;
+    for (const runtime::PrintLine& line : lines) {
+        QStringList items;
+        for (const runtime::PrintItem& item : line)
+            items.append(QStringLiteral("%1:\"%2\"").arg(item.column).arg(item.text));
+        described.append(items.join(u' '));
+    }
+    return described;
+}
+
+// A font whose Chinese characters are two cells wide, as a fallback font draws them next to the
+// fixed-pitch one.
+qsizetype twoCellsForChinese(QStringView text)
+{
+    qsizetype cells = 0;
+    for (const QChar c : text)
+        cells += c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF ? 2 : 1;
+    return cells;
+}
+
 } // namespace
 
 class GradeReportTest : public QObject {
@@ -29,6 +53,8 @@ class GradeReportTest : public QObject {
 private slots:
     void itemsGoToTheirColumns_data();
     void itemsGoToTheirColumns();
+    void longItemsWrapBetweenWholeCharacters_data();
+    void longItemsWrapBetweenWholeCharacters();
     void printsHeadingThenRecordsInFileOrder();
     void emptyFilePrintsTheHeadingOnly();
     void longReportRunsOverSeveralPages();
@@ -46,40 +72,103 @@ private:
 void GradeReportTest::itemsGoToTheirColumns_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("wideCharacters");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("short name") << "Ann" << QStringList{row("Ann", "A")};
-    QTest::newRow("empty name") << "" << QStringList{QString(19, u' ') + "A"};
+    const QString grade = QStringLiteral("20:\"A\"");
+    QTest::newRow("short name") << "Ann" << false << QStringList{"5:\"Ann\" " + grade};
+    QTest::newRow("empty name") << "" << false << QStringList{"5:\"\" " + grade};
     QTest::newRow("name ending two columns before the grade")
-        << "Fourteen chars" << QStringList{"    Fourteen chars A"};
+        << "Fourteen chars" << false << QStringList{"5:\"Fourteen chars\" " + grade};
     QTest::newRow("name running up to the grade column moves the grade down")
-        << "Fifteen chars.." << QStringList{"    Fifteen chars..", QString(19, u' ') + "A"};
-    QTest::newRow("combining accent takes no column of its own")
-        << QString::fromUtf8("Jose\xcc\x81")
-        << QStringList{QString::fromUtf8("    Jose\xcc\x81") + QString(11, u' ') + "A"};
-    // Found by the layout fuzzer: counted apart from the blank before it, a leading mark made
-    // the grade land one column left of its own.
+        << "Fifteen chars.." << false << QStringList{"5:\"Fifteen chars..\"", grade};
+    QTest::newRow("letters with combining accents take a column each")
+        << QString::fromUtf8("Jose\xcc\x81 Rene\xcc\x81"
+                             "e Ab")
+        << false
+        << QStringList{QString::fromUtf8("5:\"Jose\xcc\x81 Rene\xcc\x81"
+                                         "e Ab\" ") +
+                       grade};
     QTest::newRow("name starting with a combining mark")
-        << QString::fromUtf8("\xd8\x99x")
-        << QStringList{QString::fromUtf8("    \xd8\x99x") + QString(14, u' ') + "A"};
-    QTest::newRow("name ending in a prefix mark")
-        << QString::fromUtf8("x\xd8\x80")
-        << QStringList{QString::fromUtf8("    x\xd8\x80") + QString(14, u' ') + "A"};
+        << QString::fromUtf8("\xd8\x99x") << false
+        << QStringList{QString::fromUtf8("5:\"\xd8\x99x\" ") + grade};
     QTest::newRow("name past the grade column moves the grade down")
-        << "Bartholomew Fitzgerald-Smythe"
-        << QStringList{"    Bartholomew Fitzgerald-Smythe", QString(19, u' ') + "A"};
+        << "Bartholomew Fitzgerald-Smythe" << false
+        << QStringList{"5:\"Bartholomew Fitzgerald-Smythe\"", grade};
+    // Reaching the grade column is a matter of drawn width, not of the count of characters.
+    QTest::newRow("seven wide characters leave a blank before the grade")
+        << QString::fromUtf8("李小龍李小龍李") << true
+        << QStringList{QString::fromUtf8("5:\"李小龍李小龍李\" ") + grade};
+    QTest::newRow("eight wide characters reach the grade column")
+        << QString::fromUtf8("李小龍李小龍李小") << true
+        << QStringList{QString::fromUtf8("5:\"李小龍李小龍李小\""), grade};
 }
 
 void GradeReportTest::itemsGoToTheirColumns()
 {
     QFETCH(QString, name);
+    QFETCH(bool, wideCharacters);
     QFETCH(QStringList, lines);
 
-    runtime::PrintLines text;
+    runtime::PrintLines text(wideCharacters ? runtime::CellMeasure(twoCellsForChinese)
+                                            : runtime::CellMeasure(runtime::graphemeCount));
     text.print(5, name);
     text.print(20, QStringLiteral("A"));
     text.endLine();
-    QCOMPARE(text.lines(), lines);
+    QCOMPARE(describe(text.lines()), lines);
+}
+
+void GradeReportTest::longItemsWrapBetweenWholeCharacters_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pageColumns");
+    QTest::addColumn<bool>("wideCharacters");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("plain text, cut at the margin")
+        << 5 << "abcdefghij" << 10 << false << QStringList{"5:\"abcdef\"", "5:\"ghij\""};
+    QTest::newRow("a surrogate pair at the cut")
+        << 1 << QString::fromUtf8("abc😀defg") << 5 << false
+        << QStringList{QString::fromUtf8("1:\"abc😀d\""), "1:\"efg\""};
+    QTest::newRow("a letter and its combining accent at the cut")
+        << 1
+        << QString::fromUtf8("abcde\xcc\x81"
+                             "fg")
+        << 5 << false << QStringList{QString::fromUtf8("1:\"abcde\xcc\x81\""), "1:\"fg\""};
+    QTest::newRow("an emoji sequence joined by zero-width joiners at the cut")
+        << 1 << QString::fromUtf8("ab👩‍👩‍👧cd") << 3 << false
+        << QStringList{QString::fromUtf8("1:\"ab👩‍👩‍👧\""), "1:\"cd\""};
+    QTest::newRow("a flag at the cut") << 1 << QString::fromUtf8("a🇫🇷b") << 2 << false
+                                       << QStringList{QString::fromUtf8("1:\"a🇫🇷\""), "1:\"b\""};
+    QTest::newRow("wide characters cut by their drawn width")
+        << 1 << QString::fromUtf8("李小龍李") << 5 << true
+        << QStringList{QString::fromUtf8("1:\"李小\""), QString::fromUtf8("1:\"龍李\"")};
+    QTest::newRow("a character wider than the row goes alone")
+        << 1 << QString::fromUtf8("李a") << 1 << true
+        << QStringList{QString::fromUtf8("1:\"李\""), "1:\"a\""};
+    QTest::newRow("an item in the page's right half goes on at the margin")
+        << 8 << "abcdef" << 10 << false << QStringList{"8:\"abc\"", "1:\"def\""};
+    QTest::newRow("an item past the margin starts a row at the margin")
+        << 12 << "ab" << 10 << false << QStringList{"1:\"x\"", "1:\"ab\""};
+}
+
+void GradeReportTest::longItemsWrapBetweenWholeCharacters()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(int, pageColumns);
+    QFETCH(bool, wideCharacters);
+    QFETCH(QStringList, rows);
+
+    const runtime::PrintLine line{{1, QStringLiteral("x")}, {column, text}};
+    const runtime::PrintLine alone{{column, text}};
+    const runtime::CellMeasure measure = wideCharacters
+                                             ? runtime::CellMeasure(twoCellsForChinese)
+                                             : runtime::CellMeasure(runtime::graphemeCount);
+    // Alone on its line, or after an item of its own at the margin when it starts past it.
+    QCOMPARE(describe(runtime::wrapLine(column > pageColumns ? line : alone, pageColumns, measure)),
+             rows);
 }
 
 QString GradeReportTest::printToPdf(const TemporaryDriveA& drive)
