@@ -63,6 +63,8 @@ bool ProgressWindow::step(qint64 done)
         m_window->setAutoClose(false);
         m_window->setAutoReset(false);
         m_window->setMinimumDuration(0);
+        // Escape closes the window as a rejected dialog; that too cancels the task.
+        connect(m_window, &QDialog::rejected, m_window, &QProgressDialog::cancel);
         m_window->show();
     }
     m_window->setLabelText(m_stepsDone.arg(done));
