@@ -6,6 +6,7 @@
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/printing/LineWrap.h"
+#include "runtime/printing/PageLayout.h"
 #include "runtime/printing/PrintLines.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -21,6 +22,9 @@ QString row(const QString& name, const QString& letter)
 }
 
 const QString heading = row("Student", "Grade");
+
+// The page margin in points.
+constexpr double margin = runtime::page::marginMillimetres / 25.4 * 72;
 
 // Lines of items as `column:"text"`, the items of a line separated by a blank.
 QStringList describe(const QList<runtime::PrintLine>& lines)
@@ -58,6 +62,8 @@ private slots:
     void printsHeadingThenRecordsInFileOrder();
     void emptyFilePrintsTheHeadingOnly();
     void longReportRunsOverSeveralPages();
+    void nothingPrintsOutsideTheMargins_data();
+    void nothingPrintsOutsideTheMargins();
     void nameWiderThanThePageIsNotCut();
     void combiningAccentsKeepTheirColumns();
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes_data();
@@ -67,6 +73,7 @@ private slots:
 
 private:
     QString printToPdf(const TemporaryDriveA& drive);
+    void checkWithinTheMargins(const QString& pdf);
 };
 
 void GradeReportTest::itemsGoToTheirColumns_data()
@@ -211,15 +218,78 @@ void GradeReportTest::longReportRunsOverSeveralPages()
         expected.append(row(name, letter));
     }
     drive.writeGradesBytes(file);
+    const QString pdf = printToPdf(drive);
 
-    const QList<QStringList> pages = pdfPages(printToPdf(drive));
-    QVERIFY2(pages.size() >= 4, qPrintable(QStringLiteral("%1 pages").arg(pages.size())));
+    // Every page but the last holds as many lines as fit between the top and bottom margins,
+    // one line's height apart, and not one more.
+    const QList<PdfWord> words = pdfWords(pdf);
+    QVERIFY(words.size() > 2);
+    const double lineHeight = words[1].bottom - words[1].top;
+    const QSizeF page = pdfPageSizes(pdf).value(0);
+    const int linesPerPage = int((page.height() - 2 * margin) / lineHeight);
+    QVERIFY2(linesPerPage > 10, qPrintable(QString::number(linesPerPage)));
+
+    const QList<QStringList> pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), (302 + linesPerPage - 1) / linesPerPage);
     QStringList printed;
-    for (const QStringList& page : pages) {
-        QVERIFY(!page.isEmpty());
-        printed += page;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QCOMPARE(pages[i].size(), i + 1 < pages.size() ? linesPerPage : 302 % linesPerPage);
+        printed += pages[i];
     }
     QCOMPARE(printed, expected);
+    checkWithinTheMargins(pdf);
+}
+
+void GradeReportTest::nothingPrintsOutsideTheMargins_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Latin, wider than the page") << QString("Name").repeated(30);
+    QTest::newRow("Chinese, wider than the page") << QString::fromUtf8("李小龍").repeated(25);
+    QTest::newRow("Arabic, wider than the page") << QString::fromUtf8("محمد علي ").repeated(12);
+    QTest::newRow("Hebrew, wider than the page") << QString::fromUtf8("דוד כהן ").repeated(14);
+    QTest::newRow("emoji, wider than the page") << QString::fromUtf8("Ab😀").repeated(40);
+    QTest::newRow("decomposed accents, wider than the page") << QString::fromUtf8("Rene\xcc\x81"
+                                                                                  "e ")
+                                                                    .repeated(20);
+}
+
+// Each word of the name printed, left to right and top to bottom, is the name again.
+void GradeReportTest::nothingPrintsOutsideTheMargins()
+{
+    QFETCH(QString, name);
+    const TemporaryDriveA drive;
+    records::appendGradeRecord(records::gradesFilePath, {name, "B"});
+    const QString pdf = printToPdf(drive);
+    checkWithinTheMargins(pdf);
+    QStringList lines = pdfLines(pdf);
+    QVERIFY2(lines.size() >= 5, qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.last(), QString(19, u' ') + "B");
+}
+
+void GradeReportTest::checkWithinTheMargins(const QString& pdf)
+{
+    const QList<QSizeF> pages = pdfPageSizes(pdf);
+    const QList<PdfWord> words = pdfWords(pdf);
+    QVERIFY(!words.isEmpty());
+    // pdftotext's boxes are a glyph's advance by the font's height: a hair of rounding only.
+    constexpr double slack = 0.05;
+    for (const PdfWord& word : words) {
+        const QSizeF page = pages.value(word.page);
+        QVERIFY2(word.left >= margin - slack && word.right <= page.width() - margin + slack &&
+                     word.top >= margin - slack && word.bottom <= page.height() - margin + slack,
+                 qPrintable(QStringLiteral("\"%1\" on page %2 at %3 to %4 pt across, %5 to %6 "
+                                           "pt down; margins %7 pt on a page of %8 x %9 pt")
+                                .arg(word.text)
+                                .arg(word.page + 1)
+                                .arg(word.left)
+                                .arg(word.right)
+                                .arg(word.top)
+                                .arg(word.bottom)
+                                .arg(margin)
+                                .arg(page.width())
+                                .arg(page.height())));
+    }
 }
 
 void GradeReportTest::nameWiderThanThePageIsNotCut()
