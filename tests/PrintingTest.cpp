@@ -143,6 +143,7 @@ private slots:
     void noDefaultPrinterIsReported_data();
     void noDefaultPrinterIsReported();
     void stoppedPrintServiceIsReported();
+    void refusedJobIsReportedWithItsReason_data();
     void refusedJobIsReportedWithItsReason();
     void everyScriptKeepsTheColumns_data();
     void everyScriptKeepsTheColumns();
@@ -331,19 +332,33 @@ void PrintingTest::stoppedPrintServiceIsReported()
     checkNothingQueuedAndMenuStays({});
 }
 
+void PrintingTest::refusedJobIsReportedWithItsReason_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("out of paper") << "out of paper";
+    QTest::newRow("a sentence of the administrator's") << "Toner low; use the printer in room 12.";
+}
+
+// The message holds the reason the printer's administrator gave, in their words.
 void PrintingTest::refusedJobIsReportedWithItsReason()
 {
-    QCOMPARE(m_printService->administer(QStringLiteral("cupsreject"),
-                                        {QStringLiteral("-r"), QStringLiteral("out of paper"),
-                                         PrivatePrintService::printerName()}),
+    QFETCH(QString, reason);
+
+    QCOMPARE(m_printService->administer(
+                 QStringLiteral("cupsreject"),
+                 {QStringLiteral("-r"), reason, PrivatePrintService::printerName()}),
              QString());
     const ErrorRecorder errors;
     clickReport();
 
-    QCOMPARE(errors.messages(),
-             QStringList{QStringLiteral(
-                 "Cannot print the grade report: the printer VantelleTest refused the job: "
-                 "Destination \"VantelleTest\" is not accepting jobs.")});
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    QCOMPARE(
+        errors.messages(),
+        QStringList{QStringLiteral(
+                        "Cannot print the grade report: the printer VantelleTest refused the job: "
+                        "Destination \"VantelleTest\" is not accepting jobs: %1.")
+                        .arg(reason)});
     checkNothingQueuedAndMenuStays({});
 }
 

@@ -24,8 +24,33 @@ struct DestinationList {
 
 struct DefaultPrinter {
     QByteArray name;
+    QByteArray uri;
     QPageSize pageSize;
 };
+
+// The printer's own word on its state, as its administrator set it (e.g. the reason given when
+// it was made to refuse jobs); empty when it has none or cannot be asked.
+QString printerStateMessage(const CupsLibrary& cups, const QByteArray& uri)
+{
+    if (uri.isEmpty())
+        return {};
+    ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                      uri.constData());
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      "printer-state-message");
+    ipp_t* response = cups.doRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return {};
+    ipp_attribute_t* message =
+        cups.ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT);
+    const char* text = message ? cups.ippGetString(message, 0, nullptr) : nullptr;
+    QString found = QString::fromUtf8(text ? text : "").trimmed();
+    cups.ippDelete(response);
+    if (found.endsWith(u'.'))
+        found.chop(1);
+    return found;
+}
 
 // The paper the printer takes by default (the print service's "media-default"); A4 when it
 // does not say.
@@ -58,8 +83,12 @@ DefaultPrinter defaultPrinter(const CupsLibrary& cups, const QString& document)
     DestinationList list(cups);
     list.count = cups.getDests2(CUPS_HTTP_DEFAULT, &list.destinations);
     cups_dest_t* destination = cups.getDest(nullptr, nullptr, list.count, list.destinations);
-    if (destination)
-        return {QByteArray(destination->name), defaultPageSize(cups, destination)};
+    if (destination) {
+        return {QByteArray(destination->name),
+                QByteArray(cups.getOption("printer-uri-supported", destination->num_options,
+                                          destination->options)),
+                defaultPageSize(cups, destination)};
+    }
 
     if (list.count == 0 && cups.lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: there is no default printer, "
@@ -118,6 +147,7 @@ void Printer::startDocument()
         m_temporaryFile =
             std::make_unique<UnnamedFile>(QStringLiteral("Cannot print the %1").arg(m_document));
         m_printerName = printer.name;
+        m_printerUri = printer.uri;
         pageSize = printer.pageSize;
     } else {
         auto file = std::make_unique<QFile>(m_pdfPath);
@@ -147,6 +177,7 @@ int Printer::endDocument()
     const std::unique_ptr<QFileDevice> pdfFile = std::move(m_pdfFile);
     const std::unique_ptr<PageRenderer> pages = std::move(m_pages);
     const QByteArray printerName = std::exchange(m_printerName, {});
+    const QByteArray printerUri = std::exchange(m_printerUri, {});
     pages->finish();
     if (!temporaryFile)
         return 0;
@@ -160,6 +191,9 @@ int Printer::endDocument()
         QString reason = QString::fromUtf8(cups.lastErrorString());
         if (reason.endsWith(u'.'))
             reason.chop(1);
+        const QString stateMessage = printerStateMessage(cups, printerUri);
+        if (!stateMessage.isEmpty())
+            reason += QStringLiteral(": ") + stateMessage;
         throw RuntimeError(
             QStringLiteral("Cannot print the %1: the printer %2 refused the job: %3.")
                 .arg(m_document, QString::fromLocal8Bit(printerName), reason));

@@ -61,6 +61,7 @@ private:
     std::unique_ptr<QFileDevice> m_pdfFile;
     std::unique_ptr<PageRenderer> m_pages;
     QByteArray m_printerName;
+    QByteArray m_printerUri;
 };
 
 } // namespace runtime
