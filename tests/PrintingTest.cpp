@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 
@@ -376,6 +377,8 @@ void PrintingTest::everyScriptKeepsTheColumns_data()
                                                              "e")
                                         << false;
     QTest::newRow("emoji") << QString::fromUtf8("Ada 😀 Byron") << false;
+    QTest::newRow("Latin, then Hebrew") << QString::fromUtf8("Ann Lee דוד") << false;
+    QTest::newRow("Hebrew, then Latin") << QString::fromUtf8("דוד Ann Lee") << false;
     QTest::newRow("Latin of 14 letters") << "Maximilian Orr" << false;
     QTest::newRow("Latin of 15 letters") << "Maximilian Orrs" << true;
     // Chinese characters are drawn about 1.7 columns wide: 8 of them end before the grade
@@ -438,6 +441,27 @@ void PrintingTest::everyScriptKeepsTheColumns()
                               .arg(texts.join(u' ')));
     };
     QVERIFY2(qAbs(nameLeft - student->left) < 0.1, where());
+    // The name reads in its own direction, set by its first letter: "Ann Lee דוד" left to right
+    // and "דוד Ann Lee" right to left both show the Latin words at the left, in their order, and
+    // the Hebrew one at the right.
+    static const QRegularExpression latin(QStringLiteral("^[A-Za-z]+$"));
+    QList<std::pair<double, QString>> latinWords;
+    for (const PdfWord& word : nameWords) {
+        if (latin.match(word.text).hasMatch())
+            latinWords.append({word.left, word.text});
+    }
+    std::sort(latinWords.begin(), latinWords.end());
+    QStringList latinInPrint;
+    for (const auto& [left, text] : latinWords)
+        latinInPrint.append(text);
+    QStringList latinInName = name.split(u' ').filter(latin);
+    QCOMPARE(latinInPrint, latinInName);
+    const bool latinFirst = std::all_of(nameWords.begin(), nameWords.end(), [&](const PdfWord& w) {
+        return latin.match(w.text).hasMatch() || latinWords.isEmpty() ||
+               w.left > latinWords.first().first;
+    });
+    if (!latinWords.isEmpty() && nameWords.size() > latinWords.size())
+        QVERIFY2(latinFirst, where());
     QVERIFY2(qAbs(letter->left - grade->left) < 0.1, where());
     if (gradeOnTheNextLine) {
         QVERIFY2(letter->top > nameTop + 5, where());
