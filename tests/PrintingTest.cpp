@@ -599,8 +599,12 @@ void PrintingTest::documentPastTheSizeLimitIsRefused()
     m_drive->writeGradesBytes(manyRecords(records));
     runtime::Printer printer(QStringLiteral("grade report"), limit);
     QString message;
+    qint64 printed = 0;
     try {
-        report::printGradeReport(records::gradesFilePath, printer);
+        report::printGradeReport(records::gradesFilePath, printer, [&](qint64 records) {
+            printed = records;
+            return true;
+        });
     } catch (const runtime::RuntimeError& error) {
         message = error.message();
     }
@@ -608,6 +612,10 @@ void PrintingTest::documentPastTheSizeLimitIsRefused()
                                      "the largest document that can be sent to the printer.")
                           .arg(limitText));
     QCOMPARE(m_printService->jobs(), QList<int>());
+    // A document is stopped as soon as it outgrows the limit, not written whole first: memory
+    // and time stay bounded by the limit, whatever the grades file's size.
+    if (records > 100)
+        QVERIFY2(printed < records / 2, qPrintable(QString::number(printed)));
 
     // The same report within the limit the program uses is printed.
     runtime::Printer unlimited(QStringLiteral("grade report"));
