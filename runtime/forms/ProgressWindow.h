@@ -42,7 +42,7 @@ private:
     QString m_stepsDone;
     QElapsedTimer m_clock;
     qint64 m_nextTurn;
-    QProgressDialog* m_window = nullptr;
+    QPointer<QProgressDialog> m_window;
 };
 
 } // namespace runtime
