@@ -65,6 +65,9 @@ bool ProgressWindow::step(qint64 done)
         m_window->setMinimumDuration(0);
         // Escape closes the window as a rejected dialog; that too cancels the task.
         connect(m_window, &QDialog::rejected, m_window, &QProgressDialog::cancel);
+        // Sized for its text before it shows, so that it opens at its full size.
+        m_window->setLabelText(m_stepsDone.arg(done));
+        m_window->adjustSize();
         m_window->show();
     }
     m_window->setLabelText(m_stepsDone.arg(done));
