@@ -8,6 +8,7 @@
 #include "records/GradesReader.h"
 #include "records/RecordFormat.h"
 #include "report/GradeReport.h"
+#include "runtime/files/ProcessPolicies.h"
 #include "runtime/printing/Printer.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,8 @@ void measure(const char* what, const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
+    // As the program runs: with its process policies.
+    runtime::installProcessPolicies();
     if (argc == 2 && QByteArrayView(argv[1]) == "read") {
         QCoreApplication application(argc, argv);
         return readAll();

@@ -6,6 +6,7 @@
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
 #include "report/GradeReport.h"
+#include "runtime/files/ProcessPolicies.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -82,6 +83,8 @@ int main(int argc, char* argv[])
                              "it through tools/bench.sh (make bench), which starts one.\n");
         return 1;
     }
+    // As the program runs: with its process policies.
+    runtime::installProcessPolicies();
     QGuiApplication application(argc, argv);
     QTemporaryDir drive(QDir::currentPath() + QStringLiteral("/report-bench-XXXXXX"));
     qputenv("VANTELLE_DRIVE_A", QFile::encodeName(drive.path()));

@@ -4,7 +4,8 @@
 
 namespace report {
 
-void printGradeReport(const QString& gradesFile, runtime::Printer& printer)
+bool printGradeReport(const QString& gradesFile, runtime::Printer& printer,
+                      const ReportProgress& progress)
 {
     records::GradesReader grades(gradesFile);
 
@@ -12,12 +13,16 @@ void printGradeReport(const QString& gradesFile, runtime::Printer& printer)
     printer.print(20, QStringLiteral("Grade"));
     printer.endLine();
     printer.endLine();
+    qint64 printed = 0;
     while (const auto grade = grades.next()) {
         printer.print(5, grade->name);
         printer.print(20, grade->letter);
         printer.endLine();
+        if (progress && !progress(++printed))
+            return false;
     }
     printer.endDocument();
+    return true;
 }
 
 } // namespace report

@@ -5,6 +5,8 @@
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/printing/LineWrap.h"
+#include "runtime/printing/PageLayout.h"
 #include "runtime/printing/PrintLines.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -21,6 +23,32 @@ QString row(const QString& name, const QString& letter)
 
 const QString heading = row("Student", "Grade");
 
+// The page margin in points.
+constexpr double margin = runtime::page::marginMillimetres / 25.4 * 72;
+
+// Lines of items as `column:"text"`, the items of a line separated by a blank.
+QStringList describe(const QList<runtime::PrintLine>& lines)
+{
+    QStringList described;
+    for (const runtime::PrintLine& line : lines) {
+        QStringList items;
+        for (const runtime::PrintItem& item : line)
+            items.append(QStringLiteral("%1:\"%2\"").arg(item.column).arg(item.text));
+        described.append(items.join(u' '));
+    }
+    return described;
+}
+
+// A font whose Chinese characters are two cells wide, as a fallback font draws them next to the
+// fixed-pitch one.
+qsizetype twoCellsForChinese(QStringView text)
+{
+    qsizetype cells = 0;
+    for (const QChar c : text)
+        cells += c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF ? 2 : 1;
+    return cells;
+}
+
 } // namespace
 
 class GradeReportTest : public QObject {
@@ -29,9 +57,13 @@ class GradeReportTest : public QObject {
 private slots:
     void itemsGoToTheirColumns_data();
     void itemsGoToTheirColumns();
+    void longItemsWrapBetweenWholeCharacters_data();
+    void longItemsWrapBetweenWholeCharacters();
     void printsHeadingThenRecordsInFileOrder();
     void emptyFilePrintsTheHeadingOnly();
     void longReportRunsOverSeveralPages();
+    void nothingPrintsOutsideTheMargins_data();
+    void nothingPrintsOutsideTheMargins();
     void nameWiderThanThePageIsNotCut();
     void combiningAccentsKeepTheirColumns();
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes_data();
@@ -42,45 +74,109 @@ private slots:
 
 private:
     QString printToPdf(const TemporaryDriveA& drive);
+    void checkWithinTheMargins(const QString& pdf);
 };
 
 void GradeReportTest::itemsGoToTheirColumns_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("wideCharacters");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("short name") << "Ann" << QStringList{row("Ann", "A")};
-    QTest::newRow("empty name") << "" << QStringList{QString(19, u' ') + "A"};
+    const QString grade = QStringLiteral("20:\"A\"");
+    QTest::newRow("short name") << "Ann" << false << QStringList{"5:\"Ann\" " + grade};
+    QTest::newRow("empty name") << "" << false << QStringList{"5:\"\" " + grade};
     QTest::newRow("name ending two columns before the grade")
-        << "Fourteen chars" << QStringList{"    Fourteen chars A"};
+        << "Fourteen chars" << false << QStringList{"5:\"Fourteen chars\" " + grade};
     QTest::newRow("name running up to the grade column moves the grade down")
-        << "Fifteen chars.." << QStringList{"    Fifteen chars..", QString(19, u' ') + "A"};
-    QTest::newRow("combining accent takes no column of its own")
-        << QString::fromUtf8("Jose\xcc\x81")
-        << QStringList{QString::fromUtf8("    Jose\xcc\x81") + QString(11, u' ') + "A"};
-    // Found by the layout fuzzer: counted apart from the blank before it, a leading mark made
-    // the grade land one column left of its own.
+        << "Fifteen chars.." << false << QStringList{"5:\"Fifteen chars..\"", grade};
+    QTest::newRow("letters with combining accents take a column each")
+        << QString::fromUtf8("Jose\xcc\x81 Rene\xcc\x81"
+                             "e Ab")
+        << false
+        << QStringList{QString::fromUtf8("5:\"Jose\xcc\x81 Rene\xcc\x81"
+                                         "e Ab\" ") +
+                       grade};
     QTest::newRow("name starting with a combining mark")
-        << QString::fromUtf8("\xd8\x99x")
-        << QStringList{QString::fromUtf8("    \xd8\x99x") + QString(14, u' ') + "A"};
-    QTest::newRow("name ending in a prefix mark")
-        << QString::fromUtf8("x\xd8\x80")
-        << QStringList{QString::fromUtf8("    x\xd8\x80") + QString(14, u' ') + "A"};
+        << QString::fromUtf8("\xd8\x99x") << false
+        << QStringList{QString::fromUtf8("5:\"\xd8\x99x\" ") + grade};
     QTest::newRow("name past the grade column moves the grade down")
-        << "Bartholomew Fitzgerald-Smythe"
-        << QStringList{"    Bartholomew Fitzgerald-Smythe", QString(19, u' ') + "A"};
+        << "Bartholomew Fitzgerald-Smythe" << false
+        << QStringList{"5:\"Bartholomew Fitzgerald-Smythe\"", grade};
+    // Reaching the grade column is a matter of drawn width, not of the count of characters.
+    QTest::newRow("seven wide characters leave a blank before the grade")
+        << QString::fromUtf8("李小龍李小龍李") << true
+        << QStringList{QString::fromUtf8("5:\"李小龍李小龍李\" ") + grade};
+    QTest::newRow("eight wide characters reach the grade column")
+        << QString::fromUtf8("李小龍李小龍李小") << true
+        << QStringList{QString::fromUtf8("5:\"李小龍李小龍李小\""), grade};
 }
 
 void GradeReportTest::itemsGoToTheirColumns()
 {
     QFETCH(QString, name);
+    QFETCH(bool, wideCharacters);
     QFETCH(QStringList, lines);
 
-    runtime::PrintLines text;
+    runtime::PrintLines text(wideCharacters ? runtime::CellMeasure(twoCellsForChinese)
+                                            : runtime::CellMeasure(runtime::graphemeCount));
     text.print(5, name);
     text.print(20, QStringLiteral("A"));
     text.endLine();
-    QCOMPARE(text.lines(), lines);
+    QCOMPARE(describe(text.lines()), lines);
+}
+
+void GradeReportTest::longItemsWrapBetweenWholeCharacters_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pageColumns");
+    QTest::addColumn<bool>("wideCharacters");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("plain text, cut at the margin")
+        << 5 << "abcdefghij" << 10 << false << QStringList{"5:\"abcdef\"", "5:\"ghij\""};
+    QTest::newRow("a surrogate pair at the cut")
+        << 1 << QString::fromUtf8("abc😀defg") << 5 << false
+        << QStringList{QString::fromUtf8("1:\"abc😀d\""), "1:\"efg\""};
+    QTest::newRow("a letter and its combining accent at the cut")
+        << 1
+        << QString::fromUtf8("abcde\xcc\x81"
+                             "fg")
+        << 5 << false << QStringList{QString::fromUtf8("1:\"abcde\xcc\x81\""), "1:\"fg\""};
+    QTest::newRow("an emoji sequence joined by zero-width joiners at the cut")
+        << 1 << QString::fromUtf8("ab👩‍👩‍👧cd") << 3 << false
+        << QStringList{QString::fromUtf8("1:\"ab👩‍👩‍👧\""), "1:\"cd\""};
+    QTest::newRow("a flag at the cut") << 1 << QString::fromUtf8("a🇫🇷b") << 2 << false
+                                       << QStringList{QString::fromUtf8("1:\"a🇫🇷\""), "1:\"b\""};
+    QTest::newRow("wide characters cut by their drawn width")
+        << 1 << QString::fromUtf8("李小龍李") << 5 << true
+        << QStringList{QString::fromUtf8("1:\"李小\""), QString::fromUtf8("1:\"龍李\"")};
+    QTest::newRow("a character wider than the row goes alone")
+        << 1 << QString::fromUtf8("李a") << 1 << true
+        << QStringList{QString::fromUtf8("1:\"李\""), "1:\"a\""};
+    QTest::newRow("an item in the page's right half goes on at the margin")
+        << 8 << "abcdef" << 10 << false << QStringList{"8:\"abc\"", "1:\"def\""};
+    QTest::newRow("an item past the margin starts a row at the margin")
+        << 12 << "ab" << 10 << false << QStringList{"1:\"x\"", "1:\"ab\""};
+}
+
+void GradeReportTest::longItemsWrapBetweenWholeCharacters()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(int, pageColumns);
+    QFETCH(bool, wideCharacters);
+    QFETCH(QStringList, rows);
+
+    const runtime::PrintLine line{{1, QStringLiteral("x")}, {column, text}};
+    const runtime::PrintLine alone{{column, text}};
+    const runtime::CellMeasure measure = wideCharacters
+                                             ? runtime::CellMeasure(twoCellsForChinese)
+                                             : runtime::CellMeasure(runtime::graphemeCount);
+    // Alone on its line, or after an item of its own at the margin when it starts past it.
+    QCOMPARE(describe(runtime::wrapLine(column > pageColumns ? line : alone, pageColumns, measure)),
+             rows);
 }
 
 QString GradeReportTest::printToPdf(const TemporaryDriveA& drive)
@@ -123,15 +219,78 @@ void GradeReportTest::longReportRunsOverSeveralPages()
         expected.append(row(name, letter));
     }
     drive.writeGradesBytes(file);
+    const QString pdf = printToPdf(drive);
 
-    const QList<QStringList> pages = pdfPages(printToPdf(drive));
-    QVERIFY2(pages.size() >= 4, qPrintable(QStringLiteral("%1 pages").arg(pages.size())));
+    // Every page but the last holds as many lines as fit between the top and bottom margins,
+    // one line's height apart, and not one more.
+    const QList<PdfWord> words = pdfWords(pdf);
+    QVERIFY(words.size() > 2);
+    const double lineHeight = words[1].bottom - words[1].top;
+    const QSizeF page = pdfPageSizes(pdf).value(0);
+    const int linesPerPage = int((page.height() - 2 * margin) / lineHeight);
+    QVERIFY2(linesPerPage > 10, qPrintable(QString::number(linesPerPage)));
+
+    const QList<QStringList> pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), (302 + linesPerPage - 1) / linesPerPage);
     QStringList printed;
-    for (const QStringList& page : pages) {
-        QVERIFY(!page.isEmpty());
-        printed += page;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QCOMPARE(pages[i].size(), i + 1 < pages.size() ? linesPerPage : 302 % linesPerPage);
+        printed += pages[i];
     }
     QCOMPARE(printed, expected);
+    checkWithinTheMargins(pdf);
+}
+
+void GradeReportTest::nothingPrintsOutsideTheMargins_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Latin, wider than the page") << QString("Name").repeated(30);
+    QTest::newRow("Chinese, wider than the page") << QString::fromUtf8("李小龍").repeated(25);
+    QTest::newRow("Arabic, wider than the page") << QString::fromUtf8("محمد علي ").repeated(12);
+    QTest::newRow("Hebrew, wider than the page") << QString::fromUtf8("דוד כהן ").repeated(14);
+    QTest::newRow("emoji, wider than the page") << QString::fromUtf8("Ab😀").repeated(40);
+    QTest::newRow("decomposed accents, wider than the page") << QString::fromUtf8("Rene\xcc\x81"
+                                                                                  "e ")
+                                                                    .repeated(20);
+}
+
+// Each word of the name printed, left to right and top to bottom, is the name again.
+void GradeReportTest::nothingPrintsOutsideTheMargins()
+{
+    QFETCH(QString, name);
+    const TemporaryDriveA drive;
+    records::appendGradeRecord(records::gradesFilePath, {name, "B"});
+    const QString pdf = printToPdf(drive);
+    checkWithinTheMargins(pdf);
+    QStringList lines = pdfLines(pdf);
+    QVERIFY2(lines.size() >= 5, qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.last(), QString(19, u' ') + "B");
+}
+
+void GradeReportTest::checkWithinTheMargins(const QString& pdf)
+{
+    const QList<QSizeF> pages = pdfPageSizes(pdf);
+    const QList<PdfWord> words = pdfWords(pdf);
+    QVERIFY(!words.isEmpty());
+    // pdftotext's boxes are a glyph's advance by the font's height: a hair of rounding only.
+    constexpr double slack = 0.05;
+    for (const PdfWord& word : words) {
+        const QSizeF page = pages.value(word.page);
+        QVERIFY2(word.left >= margin - slack && word.right <= page.width() - margin + slack &&
+                     word.top >= margin - slack && word.bottom <= page.height() - margin + slack,
+                 qPrintable(QStringLiteral("\"%1\" on page %2 at %3 to %4 pt across, %5 to %6 "
+                                           "pt down; margins %7 pt on a page of %8 x %9 pt")
+                                .arg(word.text)
+                                .arg(word.page + 1)
+                                .arg(word.left)
+                                .arg(word.right)
+                                .arg(word.top)
+                                .arg(word.bottom)
+                                .arg(margin)
+                                .arg(page.width())
+                                .arg(page.height())));
+    }
 }
 
 void GradeReportTest::nameWiderThanThePageIsNotCut()

@@ -3,7 +3,12 @@
 // sent. Reads back exactly what the program sent, on the paper the printer takes, and checks
 // that printer problems, made on that private service, are reported with nothing queued.
 
+#include "records/GradesFile.h"
+#include "records/RecordFormat.h"
+#include "report/GradeReport.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "runtime/printing/Printer.h"
 #include "startup/StartUp.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrivatePrintService.h"
@@ -11,10 +16,19 @@
 #include "tests/support/WindowTesting.h"
 #include "windows/frmMain.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +48,84 @@ QString pageSizeOf(const QString& pdf)
         .arg(qRound(match.captured(2).toDouble()));
 }
 
+// The number of pages of a PDF, from pdfinfo.
+int pageCountOf(const QString& pdf)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!pdfinfo.waitForFinished(60000) || pdfinfo.exitCode() != 0)
+        return -1;
+    static const QRegularExpression pages(QStringLiteral(R"(Pages:\s+(\d+))"));
+    return pages.match(QString::fromUtf8(pdfinfo.readAll())).captured(1).toInt();
+}
+
+QByteArray manyRecords(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += records::encodeRecord(
+            {QStringLiteral("Student %1").arg(i), QString(QChar(u'A' + i % 5))});
+    return bytes;
+}
+
+// The files this process holds open in `folder`, each with its name as the system shows it
+// (an unnamed or removed file says "(deleted)") and its permissions.
+QStringList openFilesIn(const QString& folder)
+{
+    QStringList found;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : descriptors.entryList(QDir::Files | QDir::System)) {
+        const QString path = descriptors.filePath(entry);
+        const QString target = QFileInfo(path).symLinkTarget();
+        if (!target.startsWith(folder + u'/'))
+            continue;
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            continue;
+        found.append(QStringLiteral("%1 %2")
+                         .arg(target.mid(folder.size() + 1))
+                         .arg(status.st_mode & 0777, 3, 8, QChar(u'0')));
+    }
+    return found;
+}
+
+// Sees the progress window of a long report come, and runs `whenShown` at the report's next
+// turn of the event loop after it shows. Counts what the progress window draws meanwhile.
+class ProgressWatch : public QObject {
+public:
+    explicit ProgressWatch(std::function<void(QProgressDialog*)> whenShown = {})
+        : m_whenShown(std::move(whenShown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    QProgressDialog* window() const { return m_window; }
+    bool wasShown() const { return m_wasShown; }
+    int paintsOfTheWindow() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QProgressDialog*>(watched);
+        if (window && event->type() == QEvent::Show && !m_wasShown) {
+            m_wasShown = true;
+            m_window = window;
+            if (m_whenShown)
+                QTimer::singleShot(0, this, [this] { m_whenShown(m_window); });
+        }
+        if (window && event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    std::function<void(QProgressDialog*)> m_whenShown;
+    QPointer<QProgressDialog> m_window;
+    bool m_wasShown = false;
+    int m_paints = 0;
+};
+
 } // namespace
 
 class PrintingTest : public QObject {
@@ -52,7 +144,16 @@ private slots:
     void noDefaultPrinterIsReported_data();
     void noDefaultPrinterIsReported();
     void stoppedPrintServiceIsReported();
+    void refusedJobIsReportedWithItsReason_data();
     void refusedJobIsReportedWithItsReason();
+    void everyScriptKeepsTheColumns_data();
+    void everyScriptKeepsTheColumns();
+    void shortReportShowsNothingExtra();
+    void longReportShowsItsProgressAndTakesNoClicks();
+    void cancelledReportSendsNothing_data();
+    void cancelledReportSendsNothing();
+    void documentPastTheSizeLimitIsRefused_data();
+    void documentPastTheSizeLimitIsRefused();
 
 private:
     void clickReport()
@@ -65,6 +166,9 @@ private:
     frmMain* m_menu = nullptr;
     std::unique_ptr<TemporaryDriveA> m_drive;
     std::unique_ptr<PrivatePrintService> m_printService;
+    // The temporary folder of every test, where the document in the making must never be seen.
+    std::unique_ptr<QTemporaryDir> m_temporaryFolder;
+    std::unique_ptr<ScopedEnvironment> m_temporaryFolderVariable;
 };
 
 void PrintingTest::initTestCase()
@@ -80,6 +184,10 @@ void PrintingTest::init()
     m_drive->writeGradesBytes("\"Doe, Pat\",\"A\"\r\n\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1"
                               "ez\",\"C\"\r\n"
                               "\"Kim\",\"E\"\r\n");
+    m_temporaryFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_temporaryFolder->isValid());
+    m_temporaryFolderVariable =
+        std::make_unique<ScopedEnvironment>("TMPDIR", m_temporaryFolder->path());
     runtime::show<frmMain>();
     m_menu = &runtime::instance<frmMain>();
 }
@@ -89,6 +197,16 @@ void PrintingTest::cleanup()
     unloadAndDestroyAllWindows();
     m_drive.reset();
     m_printService.reset();
+    // Whatever the test did, the document in the making has gone with its printer object.
+    if (m_temporaryFolder) {
+        QCOMPARE(openFilesIn(m_temporaryFolder->path()), QStringList());
+        QCOMPARE(
+            QDir(m_temporaryFolder->path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList());
+    }
+    m_temporaryFolderVariable.reset();
+    m_temporaryFolder.reset();
 }
 
 QStringList PrintingTest::printedLines(int job) const
@@ -215,20 +333,294 @@ void PrintingTest::stoppedPrintServiceIsReported()
     checkNothingQueuedAndMenuStays({});
 }
 
+void PrintingTest::refusedJobIsReportedWithItsReason_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("out of paper") << "out of paper";
+    QTest::newRow("a sentence of the administrator's") << "Toner low; use the printer in room 12.";
+}
+
+// The message holds the reason the printer's administrator gave, in their words.
 void PrintingTest::refusedJobIsReportedWithItsReason()
 {
-    QCOMPARE(m_printService->administer(QStringLiteral("cupsreject"),
-                                        {QStringLiteral("-r"), QStringLiteral("out of paper"),
-                                         PrivatePrintService::printerName()}),
+    QFETCH(QString, reason);
+
+    QCOMPARE(m_printService->administer(
+                 QStringLiteral("cupsreject"),
+                 {QStringLiteral("-r"), reason, PrivatePrintService::printerName()}),
              QString());
     const ErrorRecorder errors;
     clickReport();
 
-    QCOMPARE(errors.messages(),
-             QStringList{QStringLiteral(
-                 "Cannot print the grade report: the printer VantelleTest refused the job: "
-                 "Destination \"VantelleTest\" is not accepting jobs.")});
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    QCOMPARE(
+        errors.messages(),
+        QStringList{QStringLiteral(
+                        "Cannot print the grade report: the printer VantelleTest refused the job: "
+                        "Destination \"VantelleTest\" is not accepting jobs: %1.")
+                        .arg(reason)});
     checkNothingQueuedAndMenuStays({});
+}
+
+void PrintingTest::everyScriptKeepsTheColumns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("gradeOnTheNextLine");
+
+    QTest::newRow("Latin") << "Ann Lee" << false;
+    QTest::newRow("Greek") << QString::fromUtf8("Αλέξης Παππάς") << false;
+    QTest::newRow("Chinese") << QString::fromUtf8("李小龍") << false;
+    QTest::newRow("Arabic") << QString::fromUtf8("محمد علي") << false;
+    QTest::newRow("Hebrew") << QString::fromUtf8("דוד כהן") << false;
+    QTest::newRow("decomposed accents") << QString::fromUtf8("Jose\xcc\x81 Rene\xcc\x81"
+                                                             "e")
+                                        << false;
+    QTest::newRow("emoji") << QString::fromUtf8("Ada 😀 Byron") << false;
+    QTest::newRow("Latin, then Hebrew") << QString::fromUtf8("Ann Lee דוד") << false;
+    QTest::newRow("Hebrew, then Latin") << QString::fromUtf8("דוד Ann Lee") << false;
+    QTest::newRow("Latin of 14 letters") << "Maximilian Orr" << false;
+    QTest::newRow("Latin of 15 letters") << "Maximilian Orrs" << true;
+    // Chinese characters are drawn about 1.7 columns wide: 8 of them end before the grade
+    // column, 9 reach it.
+    QTest::newRow("Chinese, 8 characters") << QString::fromUtf8("李小龍李小龍李小") << false;
+    QTest::newRow("Chinese, 9 characters") << QString::fromUtf8("李小龍李小龍李小龍") << true;
+}
+
+// Printed through the menu to the private print service, and read back from the PDF it got:
+// the name starts exactly under "Student" and the grade exactly under "Grade", on the name's
+// line unless the name reaches the grade column.
+void PrintingTest::everyScriptKeepsTheColumns()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, gradeOnTheNextLine);
+
+    m_drive->writeGradesBytes(records::encodeRecord({name, QStringLiteral("B")}));
+    const ErrorRecorder errors;
+    clickReport();
+    QCOMPARE(errors.messages(), QStringList());
+    const QList<int> jobs = m_printService->jobs();
+    QCOMPARE(jobs.size(), 1);
+    QVERIFY(m_printService->waitUntilPrinted(jobs.first()));
+
+    // Words as pdftotext finds them on the page, in no particular order.
+    QStringList texts;
+    const PdfWord* student = nullptr;
+    const PdfWord* grade = nullptr;
+    const PdfWord* letter = nullptr;
+    QList<PdfWord> nameWords;
+    const QList<PdfWord> words = pdfWords(m_printService->documentOf(jobs.first()));
+    for (const PdfWord& word : words) {
+        texts.append(word.text);
+        if (word.text == u"Student" && !student)
+            student = &word;
+        else if (word.text == u"Grade" && !grade)
+            grade = &word;
+        else if (word.text == u"B" && !letter)
+            letter = &word;
+        else
+            nameWords.append(word);
+    }
+    QVERIFY2(student && grade && letter && !nameWords.isEmpty(), qPrintable(texts.join(u' ')));
+    double nameLeft = 1e9;
+    double nameRight = 0;
+    double nameTop = 1e9;
+    for (const PdfWord& word : nameWords) {
+        nameLeft = qMin(nameLeft, word.left);
+        nameRight = qMax(nameRight, word.right);
+        nameTop = qMin(nameTop, word.top);
+    }
+    const auto where = [&] {
+        return qPrintable(QStringLiteral("name %1 to %2 pt, grade letter at %3 pt; heading at %4 "
+                                         "and %5 pt; words: %6")
+                              .arg(nameLeft)
+                              .arg(nameRight)
+                              .arg(letter->left)
+                              .arg(student->left)
+                              .arg(grade->left)
+                              .arg(texts.join(u' ')));
+    };
+    QVERIFY2(qAbs(nameLeft - student->left) < 0.1, where());
+    // The name reads in its own direction, set by its first letter: "Ann Lee דוד" left to right
+    // and "דוד Ann Lee" right to left both show the Latin words at the left, in their order, and
+    // the Hebrew one at the right.
+    static const QRegularExpression latin(QStringLiteral("^[A-Za-z]+$"));
+    QList<std::pair<double, QString>> latinWords;
+    for (const PdfWord& word : nameWords) {
+        if (latin.match(word.text).hasMatch())
+            latinWords.append({word.left, word.text});
+    }
+    std::sort(latinWords.begin(), latinWords.end());
+    QStringList latinInPrint;
+    for (const auto& [left, text] : latinWords)
+        latinInPrint.append(text);
+    QStringList latinInName = name.split(u' ').filter(latin);
+    QCOMPARE(latinInPrint, latinInName);
+    const bool latinFirst = std::all_of(nameWords.begin(), nameWords.end(), [&](const PdfWord& w) {
+        return latin.match(w.text).hasMatch() || latinWords.isEmpty() ||
+               w.left > latinWords.first().first;
+    });
+    if (!latinWords.isEmpty() && nameWords.size() > latinWords.size())
+        QVERIFY2(latinFirst, where());
+    QVERIFY2(qAbs(letter->left - grade->left) < 0.1, where());
+    if (gradeOnTheNextLine) {
+        QVERIFY2(letter->top > nameTop + 5, where());
+    } else {
+        QVERIFY2(qAbs(letter->top - nameTop) < 2, where());
+        QVERIFY2(nameRight < letter->left, where());
+    }
+}
+
+void PrintingTest::shortReportShowsNothingExtra()
+{
+    m_drive->writeGradesBytes(manyRecords(30));
+    const ProgressWatch progress;
+    const ErrorRecorder errors;
+    clickReport();
+
+    QCOMPARE(errors.messages(), QStringList());
+    QVERIFY(!progress.wasShown());
+    QCOMPARE(m_printService->jobs().size(), 1);
+    QCOMPARE(visibleWindows(), QList<QWidget*>{m_menu});
+}
+
+// Long enough to take well over half a second on any machine.
+constexpr int longReportRecords = 200'000;
+
+void PrintingTest::longReportShowsItsProgressAndTakesNoClicks()
+{
+    m_drive->writeGradesBytes(manyRecords(longReportRecords));
+    QString label;
+    bool modal = false;
+    QStringList temporaryFiles;
+    QStringList namesInTheTemporaryFolder;
+    int paintsWhenShown = -1;
+    int paintsLater = -1;
+    ProgressWatch* watch = nullptr;
+    ProgressWatch progress([&](QProgressDialog* window) {
+        label = window->labelText();
+        modal = window->isModal() && window->windowModality() == Qt::ApplicationModal;
+        temporaryFiles = openFilesIn(m_temporaryFolder->path());
+        namesInTheTemporaryFolder =
+            QDir(m_temporaryFolder->path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        paintsWhenShown = watch->paintsOfTheWindow();
+        QTimer::singleShot(300, [&] { paintsLater = watch->paintsOfTheWindow(); });
+        // A second click on the menu while the report runs is not taken.
+        clickReport();
+    });
+    watch = &progress;
+    const ErrorRecorder errors;
+    clickReport();
+
+    QCOMPARE(errors.messages(), QStringList());
+    QVERIFY(progress.wasShown());
+    QVERIFY2(label.startsWith(u"Printing the grade report: ") && label.endsWith(u" records."),
+             qPrintable(label));
+    QVERIFY(modal);
+    // The document in the making is open, readable by this user alone, and has no name.
+    QVERIFY2(temporaryFiles.size() == 1, qPrintable(temporaryFiles.join(u", ")));
+    QVERIFY2(QRegularExpression(QStringLiteral(R"(^#\d+ \(deleted\) 600$)"))
+                 .match(temporaryFiles.first())
+                 .hasMatch(),
+             qPrintable(temporaryFiles.first()));
+    QCOMPARE(namesInTheTemporaryFolder, QStringList());
+    // The window went on being drawn as the report went on.
+    QVERIFY2(paintsLater > paintsWhenShown,
+             qPrintable(QStringLiteral("%1, then %2").arg(paintsWhenShown).arg(paintsLater)));
+    QVERIFY(!progress.window());
+    QCOMPARE(visibleWindows(), QList<QWidget*>{m_menu});
+
+    // One report, whole: the heading, the empty line and every record, 62 lines a page.
+    const QList<int> jobs = m_printService->jobs();
+    QCOMPARE(jobs.size(), 1);
+    QVERIFY(m_printService->waitUntilPrinted(jobs.first()));
+    QCOMPARE(pageCountOf(m_printService->documentOf(jobs.first())),
+             (longReportRecords + 2 + 61) / 62);
+}
+
+void PrintingTest::cancelledReportSendsNothing_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("Escape key") << true;
+}
+
+void PrintingTest::cancelledReportSendsNothing()
+{
+    QFETCH(bool, escape);
+
+    m_drive->writeGradesBytes(manyRecords(longReportRecords));
+    QElapsedTimer sinceCancel;
+    ProgressWatch progress([&](QProgressDialog* window) {
+        sinceCancel.start();
+        if (escape) {
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else {
+            auto* cancel = window->findChild<QPushButton*>();
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    });
+    const ErrorRecorder errors;
+    clickReport();
+
+    QVERIFY(progress.wasShown());
+    QVERIFY(sinceCancel.isValid());
+    QVERIFY2(sinceCancel.elapsed() < 2000,
+             qPrintable(QStringLiteral("%1 ms after Cancel").arg(sinceCancel.elapsed())));
+    QCOMPARE(errors.messages(), QStringList());
+    QVERIFY(!progress.window());
+    checkNothingQueuedAndMenuStays({});
+    QCOMPARE(visibleWindows(), QList<QWidget*>{m_menu});
+    QVERIFY(m_menu->isEnabled());
+}
+
+void PrintingTest::documentPastTheSizeLimitIsRefused_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("limitText");
+
+    QTest::newRow("outgrown page by page") << 5000 << 32 * 1024 << "32.0 kB";
+    QTest::newRow("outgrown as it is finished") << 3 << 2048 << "2.0 kB";
+}
+
+// Qt's PDF writer notes where each part of the file lies as a 32-bit number, so documents past
+// 2 GB come out unreadable: the printer object refuses any document past its limit, here made
+// small so as not to write gigabytes.
+void PrintingTest::documentPastTheSizeLimitIsRefused()
+{
+    QFETCH(int, records);
+    QFETCH(int, limit);
+    QFETCH(QString, limitText);
+
+    m_drive->writeGradesBytes(manyRecords(records));
+    runtime::Printer printer(QStringLiteral("grade report"), limit);
+    QString message;
+    qint64 printed = 0;
+    try {
+        report::printGradeReport(records::gradesFilePath, printer, [&](qint64 records) {
+            printed = records;
+            return true;
+        });
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("Cannot print the grade report: it would be larger than %1, "
+                                     "the largest document that can be sent to the printer.")
+                          .arg(limitText));
+    QCOMPARE(m_printService->jobs(), QList<int>());
+    // A document is stopped as soon as it outgrows the limit, not written whole first: memory
+    // and time stay bounded by the limit, whatever the grades file's size.
+    if (records > 100)
+        QVERIFY2(printed < records / 2, qPrintable(QString::number(printed)));
+
+    // The same report within the limit the program uses is printed.
+    runtime::Printer unlimited(QStringLiteral("grade report"));
+    report::printGradeReport(records::gradesFilePath, unlimited);
+    QCOMPARE(m_printService->jobs().size(), 1);
 }
 
 QTEST_MAIN(PrintingTest)

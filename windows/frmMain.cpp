@@ -2,6 +2,7 @@
 
 #include "records/GradesFile.h"
 #include "report/GradeReport.h"
+#include "runtime/forms/ProgressWindow.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "runtime/printing/Printer.h"
 #include "windows/frmEnterGrades.h"
@@ -40,10 +41,14 @@ void frmMain::cmdEnterGradesClicked()
     runtime::unload<frmMain>();
 }
 
+// A long report shows how far it has got and can be cancelled; a cancelled one sends nothing.
 void frmMain::cmdReportClicked()
 {
+    runtime::ProgressWindow progress(this, QStringLiteral("Grade Report"),
+                                     QStringLiteral("Printing the grade report: %L1 records."));
     runtime::Printer printer(QStringLiteral("grade report"));
-    report::printGradeReport(records::gradesFilePath, printer);
+    report::printGradeReport(records::gradesFilePath, printer,
+                             [&progress](qint64 printed) { return progress.step(printed); });
 }
 
 void frmMain::cmdExitClicked()

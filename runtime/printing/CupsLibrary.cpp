@@ -34,7 +34,13 @@ const CupsLibrary& cupsLibrary(const QString& document)
                  resolve(library, "cupsFindDestDefault", &cups.findDestDefault) &&
                  resolve(library, "cupsGetDestMediaByName", &cups.getDestMediaByName) &&
                  resolve(library, "ippGetString", &cups.ippGetString) &&
-                 resolve(library, "cupsFreeDestInfo", &cups.freeDestInfo);
+                 resolve(library, "cupsFreeDestInfo", &cups.freeDestInfo) &&
+                 resolve(library, "cupsGetOption", &cups.getOption) &&
+                 resolve(library, "ippNewRequest", &cups.ippNewRequest) &&
+                 resolve(library, "ippAddString", &cups.ippAddString) &&
+                 resolve(library, "cupsDoRequest", &cups.doRequest) &&
+                 resolve(library, "ippFindAttribute", &cups.ippFindAttribute) &&
+                 resolve(library, "ippDelete", &cups.ippDelete);
     }
     if (!loaded) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: the print system (CUPS) is not "

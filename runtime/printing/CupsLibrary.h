@@ -22,6 +22,12 @@ struct CupsLibrary {
     decltype(&::cupsGetDestMediaByName) getDestMediaByName;
     decltype(&::ippGetString) ippGetString;
     decltype(&::cupsFreeDestInfo) freeDestInfo;
+    decltype(&::cupsGetOption) getOption;
+    decltype(&::ippNewRequest) ippNewRequest;
+    decltype(&::ippAddString) ippAddString;
+    decltype(&::cupsDoRequest) doRequest;
+    decltype(&::ippFindAttribute) ippFindAttribute;
+    decltype(&::ippDelete) ippDelete;
 };
 
 // Raises an error naming `document` when the library cannot be loaded.

@@ -1,55 +1,29 @@
 #include "PageRenderer.h"
 
 #include "runtime/RuntimeError.h"
+#include "runtime/printing/LineWrap.h"
 #include "runtime/printing/PageLayout.h"
 
+#include <QFileDevice>
+#include <QGlyphRun>
 #include <QGuiApplication>
-#include <QStringList>
-#include <algorithm>
+#include <QLocale>
+#include <QTextLayout>
 
 namespace runtime {
 
 namespace {
 
-QFont printerFont()
-{
-    QFont font(QString::fromLatin1(page::fontFamily));
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    font.setPointSize(page::fontPointSize);
-    return font;
-}
-
-// Splits a line wider than the page into pieces, the later ones indented as the line began.
-QStringList fitToWidth(const QString& line, qsizetype columns)
-{
-    if (line.size() <= columns)
-        return {line};
-    qsizetype indent = 0;
-    while (indent < line.size() && line[indent] == u' ')
-        ++indent;
-    if (indent >= columns / 2)
-        indent = 0;
-    QStringList pieces{line.left(columns)};
-    for (qsizetype at = columns; at < line.size(); at += columns - indent)
-        pieces.append(QString(indent, u' ') + line.mid(at, columns - indent));
-    return pieces;
-}
-
-// A line that can be set one glyph per character cell: every character in the font, none
-// combining with its neighbour.
-bool isPlain(const QString& line, const QList<quint32>& glyphs)
-{
-    if (glyphs.size() != line.size() || glyphs.contains(0))
-        return false;
-    return std::none_of(line.begin(), line.end(),
-                        [](QChar c) { return c.isSurrogate() || c.isMark(); });
-}
+// What the writer adds after the last page for each page before it (its entries in the table of
+// where each part lies), at most; the finished file is measured again.
+constexpr qint64 closingBytesPerPage = 128;
 
 } // namespace
 
-PageRenderer::PageRenderer(const QPageSize& pageSize, const QString& path, const QString& document)
-    : m_path(path), m_document(document), m_writer(std::make_unique<QPdfWriter>(path))
+PageRenderer::PageRenderer(const QPageSize& pageSize, QFileDevice* file, const QString& document,
+                           qint64 sizeLimit)
+    : m_file(file), m_document(document), m_sizeLimit(sizeLimit),
+      m_writer(std::make_unique<QPdfWriter>(file))
 {
     m_writer->setTitle(document);
     m_writer->setCreator(QGuiApplication::applicationDisplayName());
@@ -59,15 +33,13 @@ PageRenderer::PageRenderer(const QPageSize& pageSize, const QString& path, const
 
     if (!m_painter.begin(m_writer.get())) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: the file %2 cannot be written.")
-                               .arg(document, path));
+                               .arg(document, file->fileName()));
     }
-    m_painter.setFont(printerFont());
-    m_metrics = std::make_unique<QFontMetricsF>(m_painter.font(), m_writer.get());
+    m_font = std::make_unique<PrintFont>(m_writer.get());
+    m_painter.setFont(m_font->font());
     const QSizeF pageArea = m_painter.viewport().size();
-    m_advance = m_metrics->horizontalAdvance(u'M');
-    m_columns = qMax<qsizetype>(1, qsizetype(pageArea.width() / m_advance));
-    m_linesPerPage = qMax(1, int(pageArea.height() / m_metrics->lineSpacing()));
-    m_rawFont = QRawFont::fromFont(QFont(m_painter.font(), m_writer.get()));
+    m_columns = qMax<qsizetype>(1, qsizetype(pageArea.width() / m_font->cellWidth()));
+    m_linesPerPage = qMax(1, int(pageArea.height() / m_font->lineSpacing()));
 }
 
 PageRenderer::~PageRenderer()
@@ -76,35 +48,68 @@ PageRenderer::~PageRenderer()
         m_painter.end();
 }
 
-void PageRenderer::addLine(const QString& line)
+void PageRenderer::addLine(const PrintLine& line)
 {
-    for (const QString& piece : fitToWidth(line, m_columns))
-        addPiece(piece);
+    const auto measure = [this](QStringView text) { return m_font->cellsOf(text); };
+    // Most lines fit as they are: their items are measured once more only when one might not.
+    const PrintItem* last = line.isEmpty() ? nullptr : &line.last();
+    if (!last || (last->column - 1 + last->text.size() <= m_columns && m_font->isPlain(last->text)))
+        addRow(line);
+    else
+        for (const PrintLine& row : wrapLine(line, m_columns, measure))
+            addRow(row);
 }
 
-// Plain lines are set straight from the font's character map at fixed advances, one glyph run
-// per page: no shaping, which keeps long reports fast. A line with a character the font lacks
-// is drawn as text, so Qt can take that character from another font.
-void PageRenderer::addPiece(const QString& piece)
+// Plain items are set straight from the font's glyphs at fixed advances, one glyph run per
+// page: no shaping, which keeps long reports fast. Any other item is laid out by Qt on its own,
+// which takes missing characters from another font and orders right-to-left text.
+void PageRenderer::addRow(const PrintLine& row)
 {
     if (m_lineOnPage == m_linesPerPage) {
         flushGlyphs();
         m_writer->newPage();
         m_lineOnPage = 0;
+        ++m_pagesDone;
+        refuseWhenTooLarge(m_pagesDone * closingBytesPerPage);
     }
-    const double baseline = m_metrics->ascent() + m_lineOnPage * m_metrics->lineSpacing();
-    const QList<quint32> pieceGlyphs = m_rawFont.glyphIndexesForString(piece);
-    if (!isPlain(piece, pieceGlyphs)) {
-        m_painter.drawText(QPointF(0, baseline), piece);
-    } else {
-        for (qsizetype i = 0; i < pieceGlyphs.size(); ++i) {
-            if (piece[i] == u' ')
+    const double baseline = m_font->ascent() + m_lineOnPage * m_font->lineSpacing();
+    const double cell = m_font->cellWidth();
+    for (const PrintItem& item : row) {
+        if (!m_font->plainGlyphs(item.text, m_itemGlyphs)) {
+            drawShaped(item, baseline);
+            continue;
+        }
+        for (qsizetype i = 0; i < item.text.size(); ++i) {
+            if (item.text[i] == u' ')
                 continue;
-            m_glyphs.append(pieceGlyphs[i]);
-            m_positions.append(QPointF(i * m_advance, baseline));
+            m_glyphs.append(m_itemGlyphs[i]);
+            m_positions.append(QPointF((item.column - 1 + i) * cell, baseline));
         }
     }
     ++m_lineOnPage;
+}
+
+// Laid out alone, as a paragraph of its own whose direction is the text's own (its first
+// letter that has one), so a right-to-left name reads right to left within its own cells and
+// starts at its column like any other.
+void PageRenderer::drawShaped(const PrintItem& item, double baseline)
+{
+    QTextLayout layout(item.text, m_font->font(), m_writer.get());
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(item.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setLineWidth(1e6);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    layout.draw(&m_painter,
+                QPointF((item.column - 1) * m_font->cellWidth(), baseline - line.ascent()));
 }
 
 void PageRenderer::flushGlyphs()
@@ -112,7 +117,7 @@ void PageRenderer::flushGlyphs()
     if (m_glyphs.isEmpty())
         return;
     QGlyphRun run;
-    run.setRawFont(m_rawFont);
+    run.setRawFont(m_font->rawFont());
     run.setGlyphIndexes(m_glyphs);
     run.setPositions(m_positions);
     m_painter.drawGlyphRun(QPointF(0, 0), run);
@@ -120,13 +125,25 @@ void PageRenderer::flushGlyphs()
     m_positions.clear();
 }
 
+void PageRenderer::refuseWhenTooLarge(qint64 moreToCome)
+{
+    if (m_file->size() + moreToCome <= m_sizeLimit)
+        return;
+    throw RuntimeError(
+        QStringLiteral("Cannot print the %1: it would be larger than %2, the largest document "
+                       "that can be sent to the printer.")
+            .arg(m_document, QLocale::c().formattedDataSize(m_sizeLimit, 1,
+                                                            QLocale::DataSizeTraditionalFormat)));
+}
+
 void PageRenderer::finish()
 {
     flushGlyphs();
-    if (!m_painter.end()) {
+    if (!m_painter.end() || !m_file->flush()) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: the file %2 cannot be written.")
-                               .arg(m_document, m_path));
+                               .arg(m_document, m_file->fileName()));
     }
+    refuseWhenTooLarge(0);
 }
 
 } // namespace runtime

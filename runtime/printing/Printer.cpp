@@ -1,13 +1,13 @@
 #include "Printer.h"
 
 #include "runtime/RuntimeError.h"
+#include "runtime/files/UnnamedFile.h"
 #include "runtime/printing/CupsLibrary.h"
 #include "runtime/printing/PageRenderer.h"
 
 #include <QFile>
 #include <QPageSize>
 #include <QSizeF>
-#include <QTemporaryDir>
 #include <utility>
 
 namespace runtime {
@@ -24,8 +24,33 @@ struct DestinationList {
 
 struct DefaultPrinter {
     QByteArray name;
+    QByteArray uri;
     QPageSize pageSize;
 };
+
+// The printer's own word on its state, as its administrator set it (e.g. the reason given when
+// it was made to refuse jobs); empty when it has none or cannot be asked.
+QString printerStateMessage(const CupsLibrary& cups, const QByteArray& uri)
+{
+    if (uri.isEmpty())
+        return {};
+    ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                      uri.constData());
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      "printer-state-message");
+    ipp_t* response = cups.doRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return {};
+    ipp_attribute_t* message =
+        cups.ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT);
+    const char* text = message ? cups.ippGetString(message, 0, nullptr) : nullptr;
+    QString found = QString::fromUtf8(text ? text : "").trimmed();
+    cups.ippDelete(response);
+    if (found.endsWith(u'.'))
+        found.chop(1);
+    return found;
+}
 
 // The paper the printer takes by default (the print service's "media-default"); A4 when it
 // does not say.
@@ -58,8 +83,12 @@ DefaultPrinter defaultPrinter(const CupsLibrary& cups, const QString& document)
     DestinationList list(cups);
     list.count = cups.getDests2(CUPS_HTTP_DEFAULT, &list.destinations);
     cups_dest_t* destination = cups.getDest(nullptr, nullptr, list.count, list.destinations);
-    if (destination)
-        return {QByteArray(destination->name), defaultPageSize(cups, destination)};
+    if (destination) {
+        return {QByteArray(destination->name),
+                QByteArray(cups.getOption("printer-uri-supported", destination->num_options,
+                                          destination->options)),
+                defaultPageSize(cups, destination)};
+    }
 
     if (list.count == 0 && cups.lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: there is no default printer, "
@@ -72,7 +101,10 @@ DefaultPrinter defaultPrinter(const CupsLibrary& cups, const QString& document)
 
 } // namespace
 
-Printer::Printer(QString document) : m_document(std::move(document)) {}
+Printer::Printer(QString document, qint64 sizeLimit)
+    : m_document(std::move(document)), m_sizeLimit(sizeLimit)
+{
+}
 Printer::Printer(Printer&&) noexcept = default;
 Printer::~Printer() = default;
 
@@ -85,73 +117,83 @@ Printer Printer::toPdfFile(QString document, QString path)
 
 void Printer::print(int column, const QString& text)
 {
+    if (!m_pages)
+        startDocument();
     m_lines.print(column, text);
     drawEndedLines();
 }
 
 void Printer::endLine()
 {
+    if (!m_pages)
+        startDocument();
     m_lines.endLine();
     drawEndedLines();
 }
 
 void Printer::drawEndedLines()
 {
-    const QStringList lines = m_lines.takeEndedLines();
-    if (lines.isEmpty())
-        return;
-    if (!m_pages)
-        startDocument();
-    for (const QString& line : lines)
+    for (const PrintLine& line : m_lines.takeEndedLines())
         m_pages->addLine(line);
 }
 
-// Opens the pages: for the printer, in a temporary folder on its default paper.
+// Opens the pages: for the printer, in an unnamed temporary file on its default paper.
 void Printer::startDocument()
 {
-    if (!m_pdfPath.isEmpty()) {
-        m_pages = std::make_unique<PageRenderer>(QPageSize(QPageSize::A4), m_pdfPath, m_document);
-        return;
+    QPageSize pageSize(QPageSize::A4);
+    if (m_pdfPath.isEmpty()) {
+        const CupsLibrary& cups = cupsLibrary(m_document);
+        const DefaultPrinter printer = defaultPrinter(cups, m_document);
+        m_temporaryFile =
+            std::make_unique<UnnamedFile>(QStringLiteral("Cannot print the %1").arg(m_document));
+        m_printerName = printer.name;
+        m_printerUri = printer.uri;
+        pageSize = printer.pageSize;
+    } else {
+        auto file = std::make_unique<QFile>(m_pdfPath);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw RuntimeError(QStringLiteral("Cannot print the %1: the file %2 cannot be "
+                                              "written: %3.")
+                                   .arg(m_document, m_pdfPath, file->errorString()));
+        }
+        m_pdfFile = std::move(file);
     }
-    const CupsLibrary& cups = cupsLibrary(m_document);
-    const DefaultPrinter printer = defaultPrinter(cups, m_document);
-    auto folder = std::make_unique<QTemporaryDir>();
-    if (!folder->isValid()) {
-        throw RuntimeError(QStringLiteral("Cannot print the %1: no temporary folder: %2.")
-                               .arg(m_document, folder->errorString()));
-    }
-    m_pages = std::make_unique<PageRenderer>(
-        printer.pageSize, folder->filePath(QStringLiteral("document.pdf")), m_document);
-    m_folder = std::move(folder);
-    m_printerName = printer.name;
+    QFileDevice* file = m_temporaryFile ? &m_temporaryFile->file() : m_pdfFile.get();
+    m_pages = std::make_unique<PageRenderer>(pageSize, file, m_document, m_sizeLimit);
+    const PrintFont& font = m_pages->font();
+    m_lines = PrintLines([&font](QStringView text) { return font.cellsOf(text); });
 }
 
 int Printer::endDocument()
 {
-    // The line still open, if any, ends the document; an empty document is one blank page.
-    const QStringList lastLines = m_lines.lines();
-    m_lines = PrintLines();
     if (!m_pages)
         startDocument();
-    for (const QString& line : lastLines)
+    // The line still open, if any, ends the document; an empty document is one blank page.
+    for (const PrintLine& line : m_lines.lines())
         m_pages->addLine(line);
     // Whatever happens from here on, the next document starts afresh.
+    m_lines = PrintLines();
+    const std::unique_ptr<UnnamedFile> temporaryFile = std::move(m_temporaryFile);
+    const std::unique_ptr<QFileDevice> pdfFile = std::move(m_pdfFile);
     const std::unique_ptr<PageRenderer> pages = std::move(m_pages);
-    const std::unique_ptr<QTemporaryDir> folder = std::move(m_folder);
     const QByteArray printerName = std::exchange(m_printerName, {});
+    const QByteArray printerUri = std::exchange(m_printerUri, {});
     pages->finish();
-    if (!folder)
+    if (!temporaryFile)
         return 0;
 
-    // CUPS copies the file into its queue before this returns; the folder may then go.
+    // CUPS copies the file into its queue before this returns; the file may then go.
     const CupsLibrary& cups = cupsLibrary(m_document);
-    const QString pdf = folder->filePath(QStringLiteral("document.pdf"));
-    const int job = cups.printFile(printerName.constData(), QFile::encodeName(pdf).constData(),
+    const int job = cups.printFile(printerName.constData(),
+                                   QFile::encodeName(temporaryFile->path()).constData(),
                                    m_document.toUtf8().constData(), 0, nullptr);
     if (job == 0) {
         QString reason = QString::fromUtf8(cups.lastErrorString());
         if (reason.endsWith(u'.'))
             reason.chop(1);
+        const QString stateMessage = printerStateMessage(cups, printerUri);
+        if (!stateMessage.isEmpty())
+            reason += QStringLiteral(": ") + stateMessage;
         throw RuntimeError(
             QStringLiteral("Cannot print the %1: the printer %2 refused the job: %3.")
                 .arg(m_document, QString::fromLocal8Bit(printerName), reason));

@@ -4,27 +4,37 @@
 // sends the whole document to the system's default printer through CUPS in one job.
 //
 // Nothing reaches the printer before endDocument, so a document abandoned part-way (an error
-// in between) leaves nothing half-printed in the queue. Lines are drawn as they end, into a
-// temporary PDF file that endDocument sends; memory holds one page, whatever the document's
-// length. Pages are laid out in a fixed-pitch font, on the default printer's paper (looked up
-// when the first line ends); a full page starts the next one, and a line wider than the page
-// continues on the next line, indented as it began, so nothing is ever cut off.
+// or a cancelled report in between) leaves nothing half-printed in the queue. Lines are drawn
+// as they end into a temporary PDF file that has no name (UnnamedFile.h), readable by the user
+// alone, which endDocument sends and which is gone as soon as the printer object is, or the
+// program: memory holds one page, whatever the document's length. Pages are laid out in a
+// fixed-pitch font, on the default printer's paper (looked up when the first item is printed);
+// a full page starts the next one, and a line wider than the page continues on the next line,
+// so nothing is ever cut off.
 
 #include "runtime/printing/PrintLines.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
+#include <limits>
 #include <memory>
+
+class QFileDevice;
 
 namespace runtime {
 
 class PageRenderer;
+class UnnamedFile;
 
 class Printer {
 public:
+    // The largest PDF file Qt's writer can make readable: it notes where each part of the file
+    // lies as a signed 32-bit number.
+    static constexpr qint64 largestDocument = std::numeric_limits<qint32>::max();
+
     // `document` names the document in messages and in the print queue, e.g. "grade report".
-    explicit Printer(QString document);
+    // A document that would grow past `sizeLimit` bytes is refused, with nothing sent.
+    explicit Printer(QString document, qint64 sizeLimit = largestDocument);
     Printer(Printer&&) noexcept;
     ~Printer();
 
@@ -42,12 +52,16 @@ private:
     void startDocument();
 
     QString m_document;
+    qint64 m_sizeLimit;
     QString m_pdfPath;
     PrintLines m_lines;
-    // While a document is under way: its pages so far, and where they go.
+    // While a document is under way: where it goes, and its pages so far (declared after the
+    // file, so that the pages are closed before the file is).
+    std::unique_ptr<UnnamedFile> m_temporaryFile;
+    std::unique_ptr<QFileDevice> m_pdfFile;
     std::unique_ptr<PageRenderer> m_pages;
-    std::unique_ptr<QTemporaryDir> m_folder;
     QByteArray m_printerName;
+    QByteArray m_printerUri;
 };
 
 } // namespace runtime

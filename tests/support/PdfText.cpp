@@ -57,16 +57,31 @@ QStringList linesOfPage(const QMap<double, QList<std::pair<double, QString>>>& r
     return lines;
 }
 
-} // namespace
-
-QList<PdfWord> pdfWords(const QString& pdfPath)
+QString boundingBoxes(const QString& pdfPath)
 {
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
                     {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
         return {};
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+} // namespace
+
+QList<QSizeF> pdfPageSizes(const QString& pdfPath)
+{
+    static const QRegularExpression page(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+    QList<QSizeF> sizes;
+    for (const QRegularExpressionMatch& match : page.globalMatch(boundingBoxes(pdfPath)))
+        sizes.append(QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()));
+    return sizes;
+}
+
+QList<PdfWord> pdfWords(const QString& pdfPath)
+{
+    const QString html = boundingBoxes(pdfPath);
 
     static const QRegularExpression element(QString::fromLatin1(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
@@ -80,7 +95,8 @@ QList<PdfWord> pdfWords(const QString& pdfPath)
         if (page < 0)
             continue;
         words.append({page, match.captured(1).toDouble(), match.captured(3).toDouble(),
-                      match.captured(2).toDouble(), unescape(match.captured(5))});
+                      match.captured(2).toDouble(), match.captured(4).toDouble(),
+                      unescape(match.captured(5))});
     }
     return words;
 }

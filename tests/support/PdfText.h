@@ -6,6 +6,7 @@
 // and their positions.
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,12 @@ struct PdfWord {
     double left;
     double right;
     double top;
+    double bottom;
     QString text;
 };
+
+// The size of each page in points, first page first.
+QList<QSizeF> pdfPageSizes(const QString& pdfPath);
 
 // Every word of the document, page by page, in the order pdftotext reads them.
 QList<PdfWord> pdfWords(const QString& pdfPath);
