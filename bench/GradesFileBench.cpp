@@ -1,6 +1,7 @@
 // Appending with fsync against the bare system calls that do the same, and reading a large
 // grades file back.
 
+#include "Goal.h"
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
 
@@ -54,10 +55,11 @@ int main()
                 bareAppend(barePath, bytes);
         });
     }
+    const double appendRatio = programSeconds / bareSeconds;
     std::printf("appends with fsync: %.0f per second; bare open/write/fsync/close: %.0f per "
-                "second; ratio %.2f (goal <= 1.5)\n",
-                3 * appends / programSeconds, 3 * appends / bareSeconds,
-                programSeconds / bareSeconds);
+                "second; time ratio %.2f (goal <= 1.1): %s\n",
+                3 * appends / programSeconds, 3 * appends / bareSeconds, appendRatio,
+                goalVerdict(appendRatio <= 1.1));
 
     const int recordCount = 1'000'000;
     {
@@ -78,9 +80,15 @@ int main()
         file.open(QIODevice::ReadOnly);
         raw = file.readAll();
     });
+    const double millionsPerSecond = readCount / readSeconds / 1e6;
     std::printf("records read: %.2f million per second (%lld records, %.3f s; reading the bytes "
-                "alone %.3f s; goal >= 2 million per second)\n",
-                readCount / readSeconds / 1e6, static_cast<long long>(readCount), readSeconds,
-                rawSeconds);
+                "alone %.3f s; goal >= 5 million per second): %s\n",
+                millionsPerSecond, static_cast<long long>(readCount), readSeconds, rawSeconds,
+                goalVerdict(readCount == recordCount && millionsPerSecond >= 5));
+    if (readCount != recordCount) {
+        std::fprintf(stderr, "read %lld records of the %d written\n",
+                     static_cast<long long>(readCount), recordCount);
+        return 1;
+    }
     return 0;
 }

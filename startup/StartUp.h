@@ -1,11 +1,13 @@
 #pragma once
 
-// The program's start: the command line and the display checked, then the process policies,
-// the application object, the start window and the event loop.
+// The program's start: the command line and the display checked, a runtime folder for Qt when
+// the session has none, then the process policies, the application object, the start window and
+// the event loop.
 
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/CommandLine.h"
 #include "startup/DisplayCheck.h"
+#include "startup/RuntimeFolder.h"
 
 #include <QApplication>
 
@@ -23,6 +25,7 @@ int startUp(int& argc, char** argv)
         return *answered;
     if (const std::optional<int> refused = refuseWithoutDisplay())
         return *refused;
+    provideRuntimeFolder();
     QApplication application(argc, argv);
     configureApplication();
     runtime::show<StartWindow>();
