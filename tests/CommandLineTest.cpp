@@ -225,7 +225,7 @@ void CommandLineTest::startsQuietlyWithoutRuntimeFolder()
         QCOMPARE(status.st_mode & 07777, mode_t(0700));
         QCOMPARE(status.st_uid, geteuid());
     } else {
-        QVERIFY2(errors.contains(u"XDG_RUNTIME_DIR"), qPrintable(errors));
+        QVERIFY2(errors.contains(u"XDG_RUNTIME_DIR not set"), qPrintable(errors));
     }
 }
 
