@@ -23,6 +23,8 @@ cd "$work"
 # Qt wants a private runtime folder; without one it warns at every start.
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 
+# Other work on the machine makes every time longer; the ratios compare runs made side by side.
+echo "machine: $(nproc) processors, load average $(cut -d' ' -f1 /proc/loadavg) when the benchmarks start"
 figures=$work/figures.txt
 record() { "$@" | tee -a "$figures"; } # runs a benchmark, keeping its lines for the summary
 
