@@ -43,13 +43,14 @@ bool waylandPluginInstalled()
     return !platforms.entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty();
 }
 
-// Why X11 cannot start; nothing when it can.
-std::optional<QByteArray> x11Missing()
+// Why X11 cannot start; nothing when it can, and then the connection made stays in `connection`.
+std::optional<QByteArray> x11Missing(std::unique_ptr<XConnection>& connection)
 {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())
         return QByteArray("DISPLAY is not set");
-    if (!xServerAnswers(display))
+    connection = std::make_unique<XConnection>(display);
+    if (!connection->answered())
         return "cannot connect to the X display DISPLAY=" + display;
     return std::nullopt;
 }
@@ -73,14 +74,14 @@ std::optional<QByteArray> waylandMissing()
 }
 
 // Why none of the platforms Qt will try finds its display; nothing when one of them can start.
-std::optional<QByteArray> missingDisplay()
+std::optional<QByteArray> missingDisplay(std::unique_ptr<XConnection>& connection)
 {
     const QList<QByteArray> platforms = platformsQtTries();
     QList<QByteArray> reasons;
     for (const QByteArray& name : platforms) {
         std::optional<QByteArray> reason;
         if (name == "xcb")
-            reason = x11Missing();
+            reason = x11Missing(connection);
         else if (name.startsWith("wayland"))
             reason = waylandMissing();
         if (!reason)
@@ -98,11 +99,15 @@ std::optional<QByteArray> missingDisplay()
 
 } // namespace
 
-std::optional<int> refuseWithoutDisplay()
+std::optional<int> refuseWithoutDisplay(std::unique_ptr<XConnection>* keepOpen)
 {
-    const std::optional<QByteArray> reason = missingDisplay();
-    if (!reason)
+    std::unique_ptr<XConnection> connection;
+    const std::optional<QByteArray> reason = missingDisplay(connection);
+    if (!reason) {
+        if (keepOpen)
+            *keepOpen = std::move(connection);
         return std::nullopt;
+    }
     std::fprintf(stderr, "%s: no graphical display is available (%s)\n", program::commandName,
                  reason->constData());
     return 1;

@@ -10,12 +10,16 @@
 // display and are left to Qt.
 // It must never refuse a display that Qt would reach.
 
+#include "startup/DisplayConnection.h"
+
+#include <memory>
 #include <optional>
 
 namespace startup {
 
 // Prints one plain line and gives the exit code 1 when no display can be reached; nothing
-// when the program can start.
-std::optional<int> refuseWithoutDisplay();
+// when the program can start. The X connection the check made is handed to `keepOpen`, when
+// given, to be closed once Qt has its own (see XConnection); otherwise it is closed at once.
+std::optional<int> refuseWithoutDisplay(std::unique_ptr<XConnection>* keepOpen = nullptr);
 
 } // namespace startup

@@ -8,33 +8,42 @@
 
 namespace startup {
 
-namespace {
+// libxcb's three functions, loaded once and left loaded: Qt's X11 plugin links the same library.
+struct XConnection::Library {
+    void* (*connect)(const char* display, int* screen) = nullptr;
+    int (*hasError)(void* connection) = nullptr;
+    void (*disconnect)(void* connection) = nullptr;
 
-struct XcbConnection;
-using XcbConnect = XcbConnection* (*)(const char* display, int* screen);
-using XcbConnectionHasError = int (*)(XcbConnection* connection);
-using XcbDisconnect = void (*)(XcbConnection* connection);
-
-} // namespace
-
-bool xServerAnswers(const QByteArray& display)
-{
-    void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (!library)
-        return true;
-    const auto connect = reinterpret_cast<XcbConnect>(dlsym(library, "xcb_connect"));
-    const auto hasError =
-        reinterpret_cast<XcbConnectionHasError>(dlsym(library, "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<XcbDisconnect>(dlsym(library, "xcb_disconnect"));
-    bool answers = true;
-    if (connect && hasError && disconnect) {
-        // Even a failed connection is an object to free.
-        XcbConnection* connection = connect(display.constData(), nullptr);
-        answers = hasError(connection) == 0;
-        disconnect(connection);
+    static const Library* load()
+    {
+        static const Library library = [] {
+            Library loaded;
+            if (void* handle = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL)) {
+                loaded.connect = reinterpret_cast<decltype(connect)>(dlsym(handle, "xcb_connect"));
+                loaded.hasError =
+                    reinterpret_cast<decltype(hasError)>(dlsym(handle, "xcb_connection_has_error"));
+                loaded.disconnect =
+                    reinterpret_cast<decltype(disconnect)>(dlsym(handle, "xcb_disconnect"));
+            }
+            return loaded;
+        }();
+        return library.connect && library.hasError && library.disconnect ? &library : nullptr;
     }
-    // Left loaded: Qt's X11 plugin links the same library.
-    return answers;
+};
+
+XConnection::XConnection(const QByteArray& display) : m_library(Library::load())
+{
+    if (!m_library)
+        return;
+    m_connection = m_library->connect(display.constData(), nullptr);
+    m_answered = m_library->hasError(m_connection) == 0;
+}
+
+XConnection::~XConnection()
+{
+    // Even a failed connection is an object to free.
+    if (m_connection)
+        m_library->disconnect(m_connection);
 }
 
 bool waylandCompositorAnswers(const QByteArray& display, const QByteArray& runtimeFolder)

@@ -9,9 +9,26 @@
 
 namespace startup {
 
-// Connects to the X server named by DISPLAY. True as well when libxcb itself cannot be loaded:
-// that is Qt's plugin failing, not the display, and Qt's own message names it.
-bool xServerAnswers(const QByteArray& display);
+// A connection to the X server named by DISPLAY, held until the object goes. It must stay open
+// until Qt has made its own: when the last client of a server started without -noreset (Xvfb, a
+// bare xinit session) leaves, the server starts over and drops the connection that comes next.
+class XConnection {
+public:
+    explicit XConnection(const QByteArray& display);
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    // True as well when libxcb itself cannot be loaded: that is Qt's plugin failing, not the
+    // display, and Qt's own message names it.
+    bool answered() const { return m_answered; }
+
+private:
+    struct Library;
+    const Library* m_library = nullptr;
+    void* m_connection = nullptr;
+    bool m_answered = true;
+};
 
 // Connects to the compositor's socket: WAYLAND_DISPLAY as an absolute path, or as a name in
 // XDG_RUNTIME_DIR ("wayland-0" when WAYLAND_DISPLAY is empty).

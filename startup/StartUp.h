@@ -23,10 +23,12 @@ int startUp(int& argc, char** argv)
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
-    if (const std::optional<int> refused = refuseWithoutDisplay())
+    std::unique_ptr<XConnection> checkedConnection;
+    if (const std::optional<int> refused = refuseWithoutDisplay(&checkedConnection))
         return *refused;
     provideRuntimeFolder();
     QApplication application(argc, argv);
+    checkedConnection.reset();
     configureApplication();
     runtime::show<StartWindow>();
     return application.exec();

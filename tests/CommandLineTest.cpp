@@ -43,26 +43,32 @@ Run runProgram(const QStringList& arguments, const QStringList& environment = {}
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-// What the program says on the offscreen platform in its first seconds (its cover is up by
-// then), started the way su and ssh start it: with no XDG_RUNTIME_DIR, and with `temporary` as
-// the temporary folder.
+// What the program says in its first `seconds` (its cover is up by then); "ended at once" when
+// it did not keep running.
+QString errorsOfAStart(const QProcessEnvironment& env, int milliseconds = 3000)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VANTELLE_PROGRAM), {});
+    if (!process.waitForStarted(10000))
+        return QStringLiteral("did not start: ") + process.errorString();
+    if (process.waitForFinished(milliseconds))
+        return QStringLiteral("ended at once: ") +
+               QString::fromUtf8(process.readAllStandardError());
+    process.terminate();
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardError());
+}
+
+// Started the way su and ssh start it: with no XDG_RUNTIME_DIR, and with `temporary` as the
+// temporary folder.
 QString errorsOfAStartWithoutRuntimeFolder(const QString& temporary)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("TMPDIR"), temporary);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VANTELLE_PROGRAM), {});
-    if (!process.waitForStarted(10000))
-        return QStringLiteral("did not start: ") + process.errorString();
-    if (process.waitForFinished(3000))
-        return QStringLiteral("ended at once: ") +
-               QString::fromUtf8(process.readAllStandardError());
-    process.terminate();
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardError());
+    return errorsOfAStart(env);
 }
 
 QString runtimeFolderIn(const QString& temporary)
@@ -83,6 +89,7 @@ private slots:
     void helpNamesTheGradesFileAndDriveA();
     void versionAnswers_data();
     void versionAnswers();
+    void startsOnAnXServerOfItsOwn();
     void startsQuietlyWithoutRuntimeFolder_data();
     void startsQuietlyWithoutRuntimeFolder();
 };
@@ -191,6 +198,23 @@ void CommandLineTest::versionAnswers()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, QStringLiteral("vantelle " VANTELLE_VERSION "\n"));
+}
+
+// A real X server with no other client, as in a bare X session: the display check's connection
+// must not make it start over under Qt's. Whether a start meets the server starting over is a
+// matter of timing, so the program starts ten times (it fails within a second when it does).
+void CommandLineTest::startsOnAnXServerOfItsOwn()
+{
+    const PrivateXServer server;
+    QVERIFY2(!server.display().isEmpty(), qPrintable(server.failure()));
+    const QTemporaryDir runtimeFolder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder.path());
+    for (int start = 1; start <= 10; ++start)
+        QCOMPARE(errorsOfAStart(env, 1500), QString());
 }
 
 void CommandLineTest::startsQuietlyWithoutRuntimeFolder_data()

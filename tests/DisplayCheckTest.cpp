@@ -23,7 +23,9 @@ private:
 
 void DisplayCheckTest::initTestCase()
 {
-    m_xServer = std::make_unique<PrivateXServer>();
+    // Each row connects and leaves again: a server that started over each time would drop the
+    // next row's connection now and then (CommandLineTest starts the program on one that does).
+    m_xServer = std::make_unique<PrivateXServer>(PrivateXServer::Reset::never);
     QVERIFY2(!m_xServer->display().isEmpty(), qPrintable(m_xServer->failure()));
 }
 

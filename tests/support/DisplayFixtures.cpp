@@ -6,13 +6,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-PrivateXServer::PrivateXServer()
+PrivateXServer::PrivateXServer(Reset reset)
 {
     // -displayfd 1: Xvfb writes the number of the display it took on its standard output.
-    m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("640x480x24")});
+    QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                          QStringLiteral("-nolisten"),  QStringLiteral("tcp"),
+                          QStringLiteral("-screen"),    QStringLiteral("0"),
+                          QStringLiteral("640x480x24")};
+    if (reset == Reset::never)
+        arguments << QStringLiteral("-noreset");
+    m_server.start(QStringLiteral("Xvfb"), arguments);
     if (!m_server.waitForStarted(10000)) {
         m_failure = QStringLiteral("Xvfb did not start (%1); it is in the Debian package xvfb")
                         .arg(m_server.errorString());

@@ -9,10 +9,12 @@
 #include <QString>
 
 // Xvfb on a display it picks itself. `display()` is empty, and `failure()` says why, when it did
-// not start.
+// not start. Like a bare X session, it starts over whenever its last client leaves, dropping a
+// connection that comes at that moment; `Reset::never` keeps it as it is (-noreset).
 class PrivateXServer {
 public:
-    PrivateXServer();
+    enum class Reset { whenLastClientLeaves, never };
+    explicit PrivateXServer(Reset reset = Reset::whenLastClientLeaves);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
