@@ -34,7 +34,7 @@ MAKEFLAGS += --no-print-directory
 # but cannot be reached is the program's own first check.
 run: display-check
 	@$(MAKE) packages-run build-program
-	./$(BUILD_DIR)/vantelle
+	$(if $(filter /%,$(BUILD_DIR)),,./)$(BUILD_DIR)/vantelle
 
 display-check:
 	@if [ -z "$$QT_QPA_PLATFORM" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
