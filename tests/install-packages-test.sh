@@ -16,7 +16,6 @@ check() { # description, command...
 
 bin=$work/bin
 mkdir "$bin"
-for tool in grep cat; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
 cat >"$bin/dpkg-query" <<'EOF'
 #!/bin/sh
 # Installed: the packages named in FAKE_INSTALLED.
@@ -48,6 +47,7 @@ fi
 exec "$@"
 EOF
 chmod +x "$bin"/* "$work/sudo"
+for tool in grep cat; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
 
 # Runs the set-up for the packages alpha and beta, with no terminal; sets `output` and `status`.
 run() { # sudo behaviour (apt-get, password, or none), installed packages, more settings...
