@@ -56,7 +56,7 @@ format-check: packages-format
 	     \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
 bench: packages-bench
-	$(MAKE) build BENCHMARKS=ON
+	@$(MAKE) build BENCHMARKS=ON
 	tools/bench.sh $(BUILD_DIR)
 
 # libFuzzer harnesses, built with clang in build-fuzz/: replays the seed corpora, then runs each
