@@ -15,23 +15,33 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-liberation2 fonts-dejavu-core
 TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client poppler-utils locales fonts-droid-fallback \
                  desktop-file-utils appstream file man-db \
-                 xvfb dbus-daemon at-spi2-core python3-pyatspi
+                 xvfb dbus-daemon at-spi2-core python3-pyatspi qt6-wayland
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libxcb1-dev xvfb xauth openbox x11-utils
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 # Seconds each fuzz harness runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test test-sanitize format-check bench fuzz faults build configure screenshots install \
+.PHONY: run display-check build-program test test-sanitize format-check bench fuzz faults build configure screenshots install \
         package package-test clean packages-run packages-test packages-bench packages-fuzz \
         packages-package packages-package-test packages-screenshots packages-format
 
-run: packages-run build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-		echo "Vantelle needs a graphical display, and none is available here (DISPLAY is not set)."; \
+# Sub-makes (cmake's own among them) do not announce every folder they enter.
+MAKEFLAGS += --no-print-directory
+
+# Only the program: the tests are built by `make test`. The display is looked for first, so that
+# nothing is installed or built for a program that could not be shown; a display that is named
+# but cannot be reached is the program's own first check.
+run: display-check
+	@$(MAKE) packages-run build-program
+	$(if $(filter /%,$(BUILD_DIR)),,./)$(BUILD_DIR)/vantelle
+
+display-check:
+	@if [ -z "$$QT_QPA_PLATFORM" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "make run: Vantelle needs a graphical display, and none is available here" \
+		     "(neither DISPLAY nor WAYLAND_DISPLAY is set); nothing was built."; \
 		exit 1; \
 	fi
-	./$(BUILD_DIR)/vantelle
 
 test: packages-test build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
@@ -46,7 +56,7 @@ format-check: packages-format
 	     \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
 bench: packages-bench
-	$(MAKE) build BENCHMARKS=ON
+	@$(MAKE) build BENCHMARKS=ON
 	tools/bench.sh $(BUILD_DIR)
 
 # libFuzzer harnesses, built with clang in build-fuzz/: replays the seed corpora, then runs each
@@ -71,11 +81,19 @@ SETTINGS := CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE) \
 configure:
 	@for setting in $(SETTINGS); do \
 	     grep -qx "$$setting" $(BUILD_DIR)/CMakeCache.txt 2>/dev/null || \
-	     { cmake -S . -B $(BUILD_DIR) $(addprefix -D,$(SETTINGS)) && break; exit 1; }; \
+	     { echo "Configuring the build folder $(BUILD_DIR)/"; \
+	       cmake --log-level=NOTICE -S . -B $(BUILD_DIR) $(addprefix -D,$(SETTINGS)) && break; \
+	       exit 1; }; \
 	 done
 
+# Everything: the program, the tests (and the benchmarks when they are on). Prints only what it
+# compiles and links, and the compiler's messages.
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	@tools/build.sh $(BUILD_DIR) $(JOBS)
+
+# The program alone.
+build-program: configure
+	@tools/build.sh $(BUILD_DIR) $(JOBS) vantelle
 
 # /usr/local belongs to root: say so plainly rather than fail halfway through the copy.
 INSTALL_FOLDER = $(DESTDIR)$(or $(PREFIX),/usr/local)
@@ -88,8 +106,13 @@ install: packages-run build
 package: packages-package build
 	cd $(BUILD_DIR) && cpack
 
-# Builds, lints, installs and starts the Debian package; run as root.
-package-test: packages-package-test build
+# Builds, lints, installs and starts the Debian package; installing needs root, so a normal user
+# is told at once, before anything is built.
+package-test:
+	@[ "$$(id -u)" -eq 0 ] || { echo "make package-test installs the Debian package, which needs" \
+	   "root: run it as root (sudo make package-test); 'make package' builds the package as you."; \
+	   exit 1; }
+	@$(MAKE) packages-package-test build
 	tools/package-test.sh $(BUILD_DIR)
 
 clean:

@@ -4,6 +4,7 @@
 // file; memory holds one piece of the file, the longest line and one page.
 // Usage: LargeFileBench [megabytes]
 
+#include "Goal.h"
 #include "records/GradesFile.h"
 #include "records/GradesReader.h"
 #include "records/RecordFormat.h"
@@ -60,8 +61,8 @@ int printAll(const QString& pdf)
 }
 
 // Runs this program again with `arguments`; prints what it said, its time and the peak
-// resident memory of the children so far.
-void measure(const char* what, const QStringList& arguments)
+// resident memory of the children so far. False when the run failed.
+bool measure(const char* what, const QStringList& arguments)
 {
     QElapsedTimer timer;
     timer.start();
@@ -71,9 +72,12 @@ void measure(const char* what, const QStringList& arguments)
     child.waitForFinished(-1);
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    std::printf("%s: %s in %.1f s; peak memory %.0f MB (goal < 300 MB)%s\n", what,
+    const bool ran = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    std::printf("%s: %s in %.1f s; peak memory %.0f MB (goal < 300 MB): %s\n", what,
                 child.readAllStandardOutput().constData(), timer.nsecsElapsed() / 1e9,
-                usage.ru_maxrss / 1024.0, child.exitCode() == 0 ? "" : "; FAILED");
+                usage.ru_maxrss / 1024.0,
+                ran ? goalVerdict(usage.ru_maxrss < 300 * 1024) : "FAILED");
+    return ran;
 }
 
 } // namespace
@@ -101,7 +105,8 @@ int main(int argc, char* argv[])
     writeGradesFile(drive.filePath("grades.dat"), megabytes);
     std::printf("grades file of %lld MB\n", static_cast<long long>(megabytes));
     // Reading first: RUSAGE_CHILDREN keeps the largest peak, and printing needs more.
-    measure("reading every record", {QStringLiteral("read")});
-    measure("printing the report to PDF", {QStringLiteral("print"), drive.filePath("report.pdf")});
-    return 0;
+    const bool read = measure("reading every record", {QStringLiteral("read")});
+    const bool printed = measure("printing the report to PDF",
+                                 {QStringLiteral("print"), drive.filePath("report.pdf")});
+    return read && printed ? 0 : 1;
 }

@@ -72,8 +72,8 @@ bool measure(const char* what, const QStringList& arguments)
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
     const bool met = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-    std::printf("%s: %s in %.1f s%s\n", what, child.readAllStandardOutput().constData(),
-                timer.nsecsElapsed() / 1e9, met ? "" : "; FAILED");
+    std::printf("%s: %s in %.1f s: %s\n", what, child.readAllStandardOutput().constData(),
+                timer.nsecsElapsed() / 1e9, met ? "met" : "NOT MET");
     return met;
 }
 

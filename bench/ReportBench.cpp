@@ -3,6 +3,7 @@
 // number of records. tools/bench.sh runs it on the private print service with its printer
 // disabled (jobs queue, nothing prints), and removes that service with its queue afterwards.
 
+#include "Goal.h"
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
 #include "report/GradeReport.h"
@@ -12,9 +13,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -54,6 +57,20 @@ double printSeconds(const QTemporaryDir& drive, int records)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// CUPS's filter program lives in /usr/sbin, which a normal user's PATH leaves out.
+QString cupsfilterProgram()
+{
+    QString program = QStandardPaths::findExecutable(QStringLiteral("cupsfilter"));
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(
+            QStringLiteral("cupsfilter"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (program.isEmpty())
+        throw std::runtime_error("cupsfilter, the peer of this benchmark, is not installed (Debian "
+                                 "package cups)");
+    return program;
+}
+
+// Raises when cupsfilter did not make the PDF: no figure is taken from a run that failed.
 double cupsfilterSeconds(const QTemporaryDir& drive, int records)
 {
     const QString text = drive.filePath(QStringLiteral("listing.txt"));
@@ -62,15 +79,29 @@ double cupsfilterSeconds(const QTemporaryDir& drive, int records)
     file.write(listing(records));
     file.close();
 
+    const QString program = cupsfilterProgram();
+    const QString pdf = drive.filePath(QStringLiteral("listing.pdf"));
+    QFile::remove(pdf);
     QProcess cupsfilter;
-    cupsfilter.setStandardOutputFile(drive.filePath(QStringLiteral("listing.pdf")));
+    cupsfilter.setStandardOutputFile(pdf);
     QElapsedTimer timer;
     timer.start();
-    cupsfilter.start(QStringLiteral("cupsfilter"),
-                     {QStringLiteral("-i"), QStringLiteral("text/plain"), QStringLiteral("-m"),
-                      QStringLiteral("application/pdf"), text});
-    cupsfilter.waitForFinished(-1);
-    return timer.nsecsElapsed() / 1e9;
+    cupsfilter.start(program, {QStringLiteral("-i"), QStringLiteral("text/plain"),
+                               QStringLiteral("-m"), QStringLiteral("application/pdf"), text});
+    const bool finished = cupsfilter.waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    QFile made(pdf);
+    if (!finished || cupsfilter.exitStatus() != QProcess::NormalExit ||
+        cupsfilter.exitCode() != 0 || !made.open(QIODevice::ReadOnly) ||
+        !made.read(5).startsWith("%PDF-")) {
+        throw std::runtime_error(
+            QStringLiteral("%1 did not make the PDF (%2, exit status %3): %4")
+                .arg(program, cupsfilter.errorString())
+                .arg(cupsfilter.exitCode())
+                .arg(QString::fromLocal8Bit(cupsfilter.readAllStandardError()).trimmed())
+                .toStdString());
+    }
+    return seconds;
 }
 
 } // namespace
@@ -104,9 +135,10 @@ int main(int argc, char* argv[])
         }
         std::sort(ours.begin(), ours.end());
         std::sort(cups.begin(), cups.end());
+        const double ratio = ours[2] / cups[2];
         std::printf("100000 records: %.2f s; cupsfilter text to PDF of the same listing: %.2f s; "
-                    "ratio %.2f (goal <= 1; medians of five)\n",
-                    ours[2], cups[2], ours[2] / cups[2]);
+                    "time ratio %.2f (goal <= 1; medians of five): %s\n",
+                    ours[2], cups[2], ratio, goalVerdict(ratio <= 1));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -4,6 +4,8 @@
 //
 // Usage: StartUpBench PROGRAM "WINDOW TITLE" BASELINE "BASELINE TITLE"
 
+#include "Goal.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -191,12 +193,14 @@ int main(int argc, char* argv[])
     }
     compare(argv[1], argv[2], argv[3], argv[4], 1); // warm the file cache
     const auto [program, baseline] = compare(argv[1], argv[2], argv[3], argv[4], 15);
+    const double timeRatio = program.secondsToWindow / baseline.secondsToWindow;
     std::printf("start-up to the cover on screen: %.0f ms; empty Qt window: %.0f ms; ratio %.2f "
-                "(goal <= 1.2)\n",
-                program.secondsToWindow * 1000, baseline.secondsToWindow * 1000,
-                program.secondsToWindow / baseline.secondsToWindow);
-    std::printf("peak memory: %.1f MiB; empty Qt window: %.1f MiB; ratio %.2f (goal <= 1.3)\n",
-                program.peakKilobytes / 1024.0, baseline.peakKilobytes / 1024.0,
-                double(program.peakKilobytes) / double(baseline.peakKilobytes));
+                "(goal <= 1.1): %s\n",
+                program.secondsToWindow * 1000, baseline.secondsToWindow * 1000, timeRatio,
+                goalVerdict(timeRatio <= 1.1));
+    const double memoryRatio = double(program.peakKilobytes) / double(baseline.peakKilobytes);
+    std::printf("peak memory: %.1f MiB; empty Qt window: %.1f MiB; ratio %.2f (goal <= 1.3): %s\n",
+                program.peakKilobytes / 1024.0, baseline.peakKilobytes / 1024.0, memoryRatio,
+                goalVerdict(memoryRatio <= 1.3));
     return 0;
 }

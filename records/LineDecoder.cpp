@@ -30,18 +30,27 @@ QString decodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
-QString decodeLine(QByteArrayView bytes)
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
 {
     // A byte-order mark that an editor put before a line is not part of it.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    if (bytes.isValidUtf8()) {
-        // QString::fromUtf8 would drop a second mark too; only the first is the editor's.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
-                                                      QStringDecoder::Flag::Stateless);
-        return utf8.decode(bytes);
-    }
-    return decodeWindows1252(bytes);
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+}
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // QString::fromUtf8 would drop a mark at the start too; only the line's first is the
+    // editor's.
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return utf8.decode(bytes);
+}
+
+QString decodeLine(QByteArrayView bytes)
+{
+    bytes = withoutByteOrderMark(bytes);
+    return bytes.isValidUtf8() ? decodeUtf8(bytes) : decodeWindows1252(bytes);
 }
 
 } // namespace records

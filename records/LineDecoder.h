@@ -9,6 +9,10 @@
 namespace records {
 
 QString decodeWindows1252(QByteArrayView bytes);
+// Valid UTF-8 bytes, a byte-order mark among them kept as a character.
+QString decodeUtf8(QByteArrayView bytes);
+// The bytes without the byte-order mark an editor may put first.
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
 QString decodeLine(QByteArrayView bytes);
 
 } // namespace records

@@ -36,9 +36,31 @@ GradeRecord decodeRecord(QStringView line)
             line.sliced(letterStart, line.size() - 1 - letterStart).toString()};
 }
 
+// The same split as decodeRecord, made on the bytes before decoding: `"` and `,` are single bytes
+// in both encodings and never part of another character, so the split falls at the same place,
+// and each part is decoded as the whole line would be. Saves decoding the line once more and, for
+// the usual one-letter grade, any copy of the letter.
 GradeRecord parseRecordLine(QByteArrayView line)
 {
-    return decodeRecord(decodeLine(line));
+    line = withoutByteOrderMark(line);
+    const bool utf8 = line.isValidUtf8();
+    const auto decode = [utf8](QByteArrayView bytes) {
+        return utf8 ? decodeUtf8(bytes) : decodeWindows1252(bytes);
+    };
+    static constexpr QByteArrayView separator = "\",\"";
+    const bool quoted = line.size() >= 5 && line.front() == '"' && line.back() == '"';
+    const qsizetype lastPossible = line.size() - 1 - separator.size();
+    const qsizetype split = quoted ? line.lastIndexOf(separator, lastPossible) : -1;
+    if (split < 1)
+        return {decode(line), QString()};
+    const qsizetype letterStart = split + separator.size();
+    const QByteArrayView letter = line.sliced(letterStart, line.size() - 1 - letterStart);
+    // Shared, not allocated, for the letters the program writes.
+    static const QString letters[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                      QStringLiteral("D"), QStringLiteral("E")};
+    const bool usual = letter.size() == 1 && letter.front() >= 'A' && letter.front() <= 'E';
+    return {decode(line.sliced(1, split - 1)),
+            usual ? letters[letter.front() - 'A'] : decode(letter)};
 }
 
 GradeRecord lineAsText(QByteArrayView piece)

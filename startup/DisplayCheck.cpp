@@ -1,9 +1,11 @@
 #include "DisplayCheck.h"
 
+#include "startup/DisplayConnection.h"
 #include "startup/ProgramNames.h"
 
 #include <QByteArray>
-#include <QFileInfo>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QList>
 #include <cstdio>
 
@@ -11,29 +13,10 @@ namespace startup {
 
 namespace {
 
-bool isSet(const char* variable)
-{
-    return !qgetenv(variable).isEmpty();
-}
-
-bool x11Reachable()
-{
-    return isSet("DISPLAY");
-}
-
-// Qt's Wayland plugin, like every Wayland client, connects to the socket "wayland-0" in
-// XDG_RUNTIME_DIR when WAYLAND_DISPLAY is not set.
-bool waylandReachable()
-{
-    if (isSet("WAYLAND_DISPLAY"))
-        return true;
-    const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
-    return !runtimeFolder.isEmpty() &&
-           QFileInfo::exists(QString::fromLocal8Bit(runtimeFolder) + QStringLiteral("/wayland-0"));
-}
+const char neitherIsSet[] = "neither DISPLAY nor WAYLAND_DISPLAY is set";
 
 // The platform names Qt will try, in its order, without their options.
-QList<QByteArray> chosenPlatforms()
+QList<QByteArray> platformsQtTries()
 {
     QList<QByteArray> names;
     for (const QByteArray& entry : qgetenv("QT_QPA_PLATFORM").split(';')) {
@@ -41,47 +24,92 @@ QList<QByteArray> chosenPlatforms()
         if (!name.isEmpty())
             names.append(name);
     }
-    return names;
+    if (!names.isEmpty())
+        return names;
+    if (qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return {"wayland", "xcb"};
+    return {"xcb"};
 }
 
-// Why the platforms Qt will try find no display; nothing when one of them can start.
-std::optional<const char*> missingDisplay()
+// Qt passes over a platform whose plugin is missing. Plugins in folders of the user's own choice
+// are not looked for: those count as present.
+bool waylandPluginInstalled()
 {
-    const QList<QByteArray> chosen = chosenPlatforms();
-    if (chosen.isEmpty()) {
-        if (x11Reachable() || waylandReachable())
-            return std::nullopt;
-        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (!qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        return true;
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty();
+}
+
+// Why X11 cannot start; nothing when it can, and then the connection made stays in `connection`.
+std::optional<QByteArray> x11Missing(std::unique_ptr<XConnection>& connection)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        return QByteArray("DISPLAY is not set");
+    connection = std::make_unique<XConnection>(display);
+    if (!connection->answered())
+        return "cannot connect to the X display DISPLAY=" + display;
+    return std::nullopt;
+}
+
+// Why Wayland cannot start; nothing when it can. A socket handed over in WAYLAND_SOCKET is
+// already connected.
+std::optional<QByteArray> waylandMissing()
+{
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+        return std::nullopt;
+    const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    if (!waylandCompositorAnswers(display, qgetenv("XDG_RUNTIME_DIR"))) {
+        if (display.isEmpty())
+            return QByteArray("WAYLAND_DISPLAY is not set");
+        return "cannot connect to the Wayland display WAYLAND_DISPLAY=" + display;
     }
-    bool wantsX11 = false;
-    bool wantsWayland = false;
-    for (const QByteArray& name : chosen) {
-        if (name == "xcb") {
-            if (x11Reachable())
-                return std::nullopt;
-            wantsX11 = true;
-        } else if (name.startsWith("wayland")) {
-            if (waylandReachable())
-                return std::nullopt;
-            wantsWayland = true;
-        } else {
+    if (!waylandPluginInstalled())
+        return QByteArray(
+            "Qt's Wayland platform plugin is not installed (Debian package qt6-wayland)");
+    return std::nullopt;
+}
+
+// Why none of the platforms Qt will try finds its display; nothing when one of them can start.
+std::optional<QByteArray> missingDisplay(std::unique_ptr<XConnection>& connection)
+{
+    const QList<QByteArray> platforms = platformsQtTries();
+    QList<QByteArray> reasons;
+    for (const QByteArray& name : platforms) {
+        std::optional<QByteArray> reason;
+        if (name == "xcb")
+            reason = x11Missing(connection);
+        else if (name.startsWith("wayland"))
+            reason = waylandMissing();
+        if (!reason)
             return std::nullopt;
-        }
+        if (!reasons.contains(*reason))
+            reasons.append(*reason);
     }
-    if (wantsX11 && wantsWayland)
-        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return wantsWayland ? "WAYLAND_DISPLAY is not set" : "DISPLAY is not set";
+    const bool neitherSet =
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    // Qt's default, X11, and both Wayland and X11 chosen fail alike when nothing is named.
+    if (neitherSet && (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || reasons.size() == 2))
+        return QByteArray(neitherIsSet);
+    return reasons.join("; ");
 }
 
 } // namespace
 
-std::optional<int> refuseWithoutDisplay()
+std::optional<int> refuseWithoutDisplay(std::unique_ptr<XConnection>* keepOpen)
 {
-    const std::optional<const char*> reason = missingDisplay();
-    if (!reason)
+    std::unique_ptr<XConnection> connection;
+    const std::optional<QByteArray> reason = missingDisplay(connection);
+    if (!reason) {
+        if (keepOpen)
+            *keepOpen = std::move(connection);
         return std::nullopt;
+    }
     std::fprintf(stderr, "%s: no graphical display is available (%s)\n", program::commandName,
-                 *reason);
+                 reason->constData());
     return 1;
 }
 

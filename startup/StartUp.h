@@ -1,11 +1,13 @@
 #pragma once
 
-// The program's start: the command line and the display checked, then the process policies,
-// the application object, the start window and the event loop.
+// The program's start: the command line and the display checked, a runtime folder for Qt when
+// the session has none, then the process policies, the application object, the start window and
+// the event loop.
 
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/CommandLine.h"
 #include "startup/DisplayCheck.h"
+#include "startup/RuntimeFolder.h"
 
 #include <QApplication>
 
@@ -21,9 +23,12 @@ int startUp(int& argc, char** argv)
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
-    if (const std::optional<int> refused = refuseWithoutDisplay())
+    std::unique_ptr<XConnection> checkedConnection;
+    if (const std::optional<int> refused = refuseWithoutDisplay(&checkedConnection))
         return *refused;
+    provideRuntimeFolder();
     QApplication application(argc, argv);
+    checkedConnection.reset();
     configureApplication();
     runtime::show<StartWindow>();
     return application.exec();

@@ -1,10 +1,18 @@
 // The installed command as a terminal user meets it: -h and -V answer and exit, an unknown
 // option is refused with a pointer to --help, and without a display the program says so in one
-// plain line instead of letting Qt abort. Runs the built program itself, with no display.
+// plain line instead of letting Qt abort, and so does a display that is named but cannot be
+// reached (an X display no server holds, a Wayland display whose socket is gone). Runs the built
+// program itself, with no display.
 
+#include "tests/support/DisplayFixtures.h"
+
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +27,8 @@ Run runProgram(const QStringList& arguments, const QStringList& environment = {}
 {
     const QTemporaryDir runtimeFolder; // holds no Wayland socket
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                             "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder.path());
     for (const QString& setting : environment)
@@ -34,6 +43,40 @@ Run runProgram(const QStringList& arguments, const QStringList& environment = {}
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// What the program says in its first `seconds` (its cover is up by then); "ended at once" when
+// it did not keep running.
+QString errorsOfAStart(const QProcessEnvironment& env, int milliseconds = 3000)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VANTELLE_PROGRAM), {});
+    if (!process.waitForStarted(10000))
+        return QStringLiteral("did not start: ") + process.errorString();
+    if (process.waitForFinished(milliseconds))
+        return QStringLiteral("ended at once: ") +
+               QString::fromUtf8(process.readAllStandardError());
+    process.terminate();
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardError());
+}
+
+// Started the way su and ssh start it: with no XDG_RUNTIME_DIR, and with `temporary` as the
+// temporary folder.
+QString errorsOfAStartWithoutRuntimeFolder(const QString& temporary)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), temporary);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return errorsOfAStart(env);
+}
+
+QString runtimeFolderIn(const QString& temporary)
+{
+    return temporary + QStringLiteral("/runtime-") +
+           QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+}
+
 } // namespace
 
 class CommandLineTest : public QObject {
@@ -46,6 +89,9 @@ private slots:
     void helpNamesTheGradesFileAndDriveA();
     void versionAnswers_data();
     void versionAnswers();
+    void startsOnAnXServerOfItsOwn();
+    void startsQuietlyWithoutRuntimeFolder_data();
+    void startsQuietlyWithoutRuntimeFolder();
 };
 
 void CommandLineTest::refusesWithOneMessage_data()
@@ -70,6 +116,28 @@ void CommandLineTest::refusesWithOneMessage_data()
         << QStringList() << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << 1
         << "vantelle: no graphical display is available (neither DISPLAY nor WAYLAND_DISPLAY is "
            "set)\n";
+
+    const QString deadX = QString::fromLatin1(unusedXDisplay());
+    const QString noX = "cannot connect to the X display DISPLAY=" + deadX;
+    const QString noWayland =
+        QStringLiteral("cannot connect to the Wayland display WAYLAND_DISPLAY=wayland-gone");
+    const QString refused = QStringLiteral("vantelle: no graphical display is available (%1)\n");
+    QTest::newRow("X display with no server")
+        << QStringList() << QStringList{"DISPLAY=" + deadX} << 1 << refused.arg(noX);
+    QTest::newRow("X chosen, X display with no server")
+        << QStringList() << QStringList{"DISPLAY=" + deadX, "QT_QPA_PLATFORM=xcb"} << 1
+        << refused.arg(noX);
+    QTest::newRow("Wayland display whose socket is gone")
+        << QStringList() << QStringList{"WAYLAND_DISPLAY=wayland-gone", "QT_QPA_PLATFORM=wayland"}
+        << 1 << refused.arg(noWayland);
+    QTest::newRow("Wayland session, both displays unreachable")
+        << QStringList()
+        << QStringList{"DISPLAY=" + deadX, "WAYLAND_DISPLAY=wayland-gone",
+                       "XDG_SESSION_TYPE=wayland"}
+        << 1 << refused.arg(noWayland + "; " + noX);
+    QTest::newRow("Wayland display whose socket is gone, no X display")
+        << QStringList() << QStringList{"WAYLAND_DISPLAY=wayland-gone"} << 1
+        << refused.arg(noWayland + "; DISPLAY is not set");
     QTest::newRow("unknown option") << QStringList{"--bogus"} << QStringList() << 2 << unknown;
     QTest::newRow("unknown option after --help")
         << QStringList{"--help", "--bogus"} << QStringList() << 2 << unknown;
@@ -130,6 +198,59 @@ void CommandLineTest::versionAnswers()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, QStringLiteral("vantelle " VANTELLE_VERSION "\n"));
+}
+
+// A real X server with no other client, as in a bare X session: the display check's connection
+// must not make it start over under Qt's. Whether a start meets the server starting over is a
+// matter of timing, so the program starts ten times (it fails within a second when it does).
+void CommandLineTest::startsOnAnXServerOfItsOwn()
+{
+    const PrivateXServer server;
+    QVERIFY2(!server.display().isEmpty(), qPrintable(server.failure()));
+    const QTemporaryDir runtimeFolder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder.path());
+    for (int start = 1; start <= 10; ++start)
+        QCOMPARE(errorsOfAStart(env, 1500), QString());
+}
+
+void CommandLineTest::startsQuietlyWithoutRuntimeFolder_data()
+{
+    // The mode of a runtime folder already there, or -1 for none.
+    QTest::addColumn<int>("existingMode");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("none yet: made, private, taken") << -1 << true;
+    QTest::newRow("a private one: taken") << 0700 << true;
+    QTest::newRow("one others can read: left to Qt") << 0755 << false;
+}
+
+// No warning on an ordinary start without XDG_RUNTIME_DIR; a folder that is not private is never
+// used quietly.
+void CommandLineTest::startsQuietlyWithoutRuntimeFolder()
+{
+    QFETCH(int, existingMode);
+    QFETCH(bool, taken);
+    const QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString folder = runtimeFolderIn(temporary.path());
+    if (existingMode >= 0) {
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(existingMode)), 0);
+    }
+
+    const QString errors = errorsOfAStartWithoutRuntimeFolder(temporary.path());
+    if (taken) {
+        QCOMPARE(errors, QString());
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0700));
+        QCOMPARE(status.st_uid, geteuid());
+    } else {
+        QVERIFY2(errors.contains(u"XDG_RUNTIME_DIR not set"), qPrintable(errors));
+    }
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

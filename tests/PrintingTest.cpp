@@ -314,9 +314,11 @@ void PrintingTest::noDefaultPrinterIsReported()
     const ErrorRecorder errors;
     clickReport();
 
-    QCOMPARE(
-        errors.messages(),
-        QStringList{QStringLiteral("Cannot print the grade report: there is no default printer.")});
+    QCOMPARE(errors.messages(), QStringList{QStringLiteral(
+                                    "Cannot print the grade report: there is no default printer. "
+                                    "Choose one in the desktop's printer settings, or install a "
+                                    "printer that makes PDF files (the Debian package "
+                                    "printer-driver-cups-pdf).")});
     checkNothingQueuedAndMenuStays({});
 }
 

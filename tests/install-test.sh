@@ -37,6 +37,9 @@ check "copyright names the photograph and icons by source path" \
 for width in 40 50 60 70 80; do
     check "manual page keeps paths whole at $width columns" bash -c \
         "MANWIDTH=$width man -l '$root/share/man/man1/vantelle.1.gz' 2>/dev/null | grep -q '~/.local/share/vantelle/drive-a'"
+    # The record format exactly as the grades file holds it.
+    check "manual page shows the record format at $width columns" bash -c \
+        "MANWIDTH=$width man -l '$root/share/man/man1/vantelle.1.gz' 2>/dev/null | grep -qF '\"name\",\"letter\"'"
 done
 check "package recommends the Wayland plugin" \
     grep -q 'set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")' "$build/CPackConfig.cmake"

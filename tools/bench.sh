@@ -3,7 +3,8 @@
 # private print service (tools/print-service.sh) with its printer disabled, so jobs wait in that
 # service's own queue and nothing is printed; the machine's printers are never used. The
 # start-up one needs a real X server with a window manager, so it gets its own Xvfb and openbox.
-# Should a step fail, says which one and why it stopped.
+# Every goal line ends in "met" or "NOT MET", and the end sums them up. Should a step fail, or a
+# program a benchmark compares with not run, says which one and why it stopped.
 # Usage: tools/bench.sh BUILD_FOLDER
 set -euo pipefail
 build=$(realpath "$1")
@@ -22,16 +23,21 @@ cd "$work"
 # Qt wants a private runtime folder; without one it warns at every start.
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 
+# Other work on the machine makes every time longer; the ratios compare runs made side by side.
+echo "machine: $(nproc) processors, load average $(cut -d' ' -f1 /proc/loadavg) when the benchmarks start"
+figures=$work/figures.txt
+record() { "$@" | tee -a "$figures"; } # runs a benchmark, keeping its lines for the summary
+
 step="the letter-grade benchmark"
-echo "== letter grades"; "$build/bench/LetterGradeBench"
+echo "== letter grades"; record "$build/bench/LetterGradeBench"
 step="the grades-file benchmark"
-echo "== grades file"; "$build/bench/GradesFileBench"
+echo "== grades file"; record "$build/bench/GradesFileBench"
 step="the window round-trip benchmark"
-echo "== window round trips"; QT_QPA_PLATFORM=offscreen "$build/bench/WindowRoundTripBench"
+echo "== window round trips"; QT_QPA_PLATFORM=offscreen record "$build/bench/WindowRoundTripBench"
 step="the large grades-file benchmark"
-echo "== grades file of 100 MB"; "$build/bench/LargeFileBench" 100
+echo "== grades file of 100 MB"; record "$build/bench/LargeFileBench" 100
 step="the long-line benchmark"
-echo "== one line of 60 MB"; "$build/bench/LongLineBench" 60
+echo "== one line of 60 MB"; record "$build/bench/LongLineBench" 60
 
 echo "== grade report"
 step="starting the private print service"
@@ -43,12 +49,21 @@ PATH=/usr/sbin:$PATH cupsdisable VantelleTest
 step="the grade-report benchmark"
 # The user's own default printer (LPDEST, PRINTER, ~/.cups/lpoptions) must not stand in for
 # the private one.
-env -u LPDEST -u PRINTER HOME="$VANTELLE_PRINT_SERVICE" QT_QPA_PLATFORM=offscreen \
+record env -u LPDEST -u PRINTER HOME="$VANTELLE_PRINT_SERVICE" QT_QPA_PLATFORM=offscreen \
     "$build/bench/ReportBench"
 
 echo "== start-up"
 step="starting Xvfb and openbox"
 start_x_session
 step="the start-up benchmark"
-VANTELLE_DRIVE_A=$work "$build/bench/StartUpBench" "$build/vantelle" "Quenmoor Course Vantelle" \
-    "$build/bench/EmptyWindow" "Empty Qt Window"
+VANTELLE_DRIVE_A=$work record "$build/bench/StartUpBench" "$build/vantelle" \
+    "Quenmoor Course Vantelle" "$build/bench/EmptyWindow" "Empty Qt Window"
+
+goals=$(grep -cE ': (met|NOT MET)$' "$figures" || true)
+missed=$(grep -E ': NOT MET$' "$figures" || true)
+if [ -z "$missed" ]; then
+    echo "== all $goals goals met"
+else
+    echo "== $(grep -c . <<<"$missed") of $goals goals NOT MET:"
+    echo "$missed"
+fi

@@ -95,8 +95,11 @@ DefaultPrinter defaultPrinter(const CupsLibrary& cups, const QString& document)
                                           "because the print service is not running.")
                                .arg(document));
     }
-    throw RuntimeError(
-        QStringLiteral("Cannot print the %1: there is no default printer.").arg(document));
+    throw RuntimeError(QStringLiteral("Cannot print the %1: there is no default printer. Choose "
+                                      "one in the desktop's printer settings, or install a "
+                                      "printer that makes PDF files (the Debian package "
+                                      "printer-driver-cups-pdf).")
+                           .arg(document));
 }
 
 } // namespace
