@@ -19,27 +19,12 @@ QByteArray encodeRecord(const GradeRecord& record)
     return line;
 }
 
-GradeRecord decodeRecord(QStringView line)
-{
-    static constexpr QStringView separator = u"\",\"";
-    const bool quoted =
-        line.size() >= 5 && line.front() == u'"' && line.back() == u'"' && !line.contains(QChar(0));
-    // The separator must end before the closing quote: in `"Alice","` the last `","` is the
-    // line's own end, so that line is not a record.
-    const qsizetype lastPossible = line.size() - 1 - separator.size();
-    const qsizetype split = quoted ? line.lastIndexOf(separator, lastPossible) : -1;
-    if (split < 1)
-        return {line.toString(), QString()};
-
-    const qsizetype letterStart = split + separator.size();
-    return {line.sliced(1, split - 1).toString(),
-            line.sliced(letterStart, line.size() - 1 - letterStart).toString()};
-}
-
-// The same split as decodeRecord, made on the bytes before decoding: `"` and `,` are single bytes
-// in both encodings and never part of another character, so the split falls at the same place,
-// and each part is decoded as the whole line would be. Saves decoding the line once more and, for
-// the usual one-letter grade, any copy of the letter.
+// The split is made on the bytes before decoding: `"` and `,` are single bytes in both encodings
+// and never part of another character, so the split falls where it would in the decoded line,
+// and each part is decoded as the whole line would be. The separator must end before the
+// closing quote: in `"Alice","` the last `","` is the line's own end, so that line is not a
+// record. Splitting first saves decoding the line twice and, for the usual one-letter grade,
+// any copy of the letter.
 GradeRecord parseRecordLine(QByteArrayView line)
 {
     line = withoutByteOrderMark(line);
@@ -48,7 +33,8 @@ GradeRecord parseRecordLine(QByteArrayView line)
         return utf8 ? decodeUtf8(bytes) : decodeWindows1252(bytes);
     };
     static constexpr QByteArrayView separator = "\",\"";
-    const bool quoted = line.size() >= 5 && line.front() == '"' && line.back() == '"';
+    const bool quoted =
+        line.size() >= 5 && line.front() == '"' && line.back() == '"' && !line.contains('\0');
     const qsizetype lastPossible = line.size() - 1 - separator.size();
     const qsizetype split = quoted ? line.lastIndexOf(separator, lastPossible) : -1;
     if (split < 1)

@@ -18,12 +18,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QStringView>
 
 namespace records {
 
 QByteArray encodeRecord(const GradeRecord& record);
-GradeRecord decodeRecord(QStringView line);
 
 // One line's bytes, without its line end, decoded (see LineDecoder.h) and split as above.
 GradeRecord parseRecordLine(QByteArrayView line);

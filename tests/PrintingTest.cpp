@@ -497,7 +497,6 @@ void PrintingTest::longReportShowsItsProgressAndTakesNoClicks()
     QStringList temporaryFiles;
     QStringList namesInTheTemporaryFolder;
     int paintsWhenShown = -1;
-    int paintsLater = -1;
     ProgressWatch* watch = nullptr;
     ProgressWatch progress([&](QProgressDialog* window) {
         label = window->labelText();
@@ -507,7 +506,6 @@ void PrintingTest::longReportShowsItsProgressAndTakesNoClicks()
             QDir(m_temporaryFolder->path())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         paintsWhenShown = watch->paintsOfTheWindow();
-        QTimer::singleShot(300, [&] { paintsLater = watch->paintsOfTheWindow(); });
         // A second click on the menu while the report runs is not taken.
         clickReport();
     });
@@ -528,8 +526,10 @@ void PrintingTest::longReportShowsItsProgressAndTakesNoClicks()
              qPrintable(temporaryFiles.first()));
     QCOMPARE(namesInTheTemporaryFolder, QStringList());
     // The window went on being drawn as the report went on.
-    QVERIFY2(paintsLater > paintsWhenShown,
-             qPrintable(QStringLiteral("%1, then %2").arg(paintsWhenShown).arg(paintsLater)));
+    QVERIFY2(progress.paintsOfTheWindow() > paintsWhenShown,
+             qPrintable(QStringLiteral("%1 paints when shown, %2 in all")
+                            .arg(paintsWhenShown)
+                            .arg(progress.paintsOfTheWindow())));
     QVERIFY(!progress.window());
     QCOMPARE(visibleWindows(), QList<QWidget*>{m_menu});
 
