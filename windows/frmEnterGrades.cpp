@@ -50,6 +50,7 @@ void frmEnterGrades::cmdComputeClicked()
     const QString letter =
         letterGradeOfScoreTexts({txtExam[0]->text(), txtExam[1]->text(), txtExam[2]->text()});
     lblGrade->setText(letter);
+    announceChange(lblGrade);
     records::appendGradeRecord(records::gradesFilePath, {txtName->text(), letter});
 }
 
@@ -57,10 +58,13 @@ void frmEnterGrades::cmdClearClicked()
 {
     // setText rather than clear(): only setText tells a screen reader that the grade changed.
     lblGrade->setText(QString());
+    withdrawAnnouncement();
+    // The name box takes the focus before it is emptied: a screen reader that hears a box
+    // change first takes the focus that follows as old news and does not announce it.
+    txtName->setFocus();
     txtName->clear();
     for (int index = 0; index <= 2; ++index)
         txtExam[index]->clear();
-    txtName->setFocus();
 }
 
 void frmEnterGrades::cmdBackClicked()

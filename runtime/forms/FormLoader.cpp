@@ -1,5 +1,6 @@
 #include "FormLoader.h"
 
+#include "runtime/forms/AccessibleRoles.h"
 #include "runtime/forms/ReturnPressesButton.h"
 #include "runtime/forms/WindowCheck.h"
 
@@ -33,6 +34,9 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent,
     }
     case ControlKind::TextBox: {
         auto* box = new QLineEdit(definition.text, parent);
+        // A box whose caret was never set reports a caret move just before its first focus;
+        // screen readers then take the focus as already announced and stay silent about it.
+        box->setCursorPosition(0);
         return box;
     }
     case ControlKind::Label: {
@@ -111,6 +115,9 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
                                                   const WindowDefinition& definition)
 {
     checkWindowDefinition(definition);
+    // Before the window's first accessibility event, which would fix its role for good; a
+    // window is built once the application object exists, as the roles need.
+    installAccessibleRoles();
     window->setWindowTitle(definition.caption);
     window->setFont(windowFont());
     window->setFixedSize(pixels(definition.clientWidth), pixels(definition.clientHeight));

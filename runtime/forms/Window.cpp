@@ -4,16 +4,33 @@
 #include "runtime/forms/FormLoader.h"
 #include "runtime/forms/WindowCheck.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace runtime {
 
 Window::Window(const WindowDefinition& definition)
-    : m_name(definition.name), m_controls(loadForm(this, definition))
+    : m_name(definition.name), m_controls(loadForm(this, definition)),
+      m_announcement(new Announcement(this))
 {
     if (definition.backColor)
         m_backColor = colorFromBgr(*definition.backColor);
+}
+
+void Window::announceChange(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    QStringList words;
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+        words.append(label->text(QAccessible::Name));
+    words.append(accessible->text(QAccessible::Name));
+    m_announcement->announce(words.join(u' '));
+}
+
+void Window::withdrawAnnouncement()
+{
+    m_announcement->withdraw();
 }
 
 void Window::paintEvent(QPaintEvent* event)

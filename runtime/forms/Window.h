@@ -8,7 +8,11 @@
 // class looks its controls up while it is built: a name the definition does not hold fails
 // there and then, naming the window and the control, so a misspelt name can never reach a
 // handler as a null control. Both raise the same error in every build type.
+//
+// A window reaches screen readers as a frame named by its caption, and can tell them news away
+// from the focus, such as a result that a handler has just shown.
 
+#include "runtime/forms/Announcement.h"
 #include "runtime/forms/Handler.h"
 #include "runtime/forms/WindowDefinition.h"
 
@@ -69,6 +73,12 @@ protected:
                 [form, handler] { runHandler(form, [&] { (form->*handler)(); }); });
     }
 
+    // Tells a screen reader at once a control's new text, after the name its label gives it
+    // ("Grade A"), without moving the focus; withdrawAnnouncement takes it back, so that a
+    // control emptied again is not announced by its old text.
+    void announceChange(QWidget* control);
+    void withdrawAnnouncement();
+
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -77,6 +87,7 @@ private:
     QString m_name;
     QHash<std::pair<QString, int>, QObject*> m_controls;
     std::optional<QColor> m_backColor;
+    Announcement* m_announcement;
 };
 
 } // namespace runtime
