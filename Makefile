@@ -15,7 +15,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev fonts-liberation2 fonts-dejavu-core
 TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client poppler-utils locales fonts-droid-fallback \
                  desktop-file-utils appstream file man-db \
-                 xvfb dbus-daemon at-spi2-core python3-pyatspi qt6-wayland
+                 xvfb dbus-daemon dbus-bin at-spi2-core python3-pyatspi qt6-wayland \
+                 orca speech-dispatcher python3-speechd openbox x11-utils xdotool
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb xauth openbox x11-utils xdotool imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libxcb1-dev xvfb xauth openbox x11-utils
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev

@@ -65,6 +65,11 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent,
         // The text alternative a screen reader reads for the picture.
         image->setAccessibleName(definition.description);
         image->setAccessibleDescription(definition.description);
+        // A described picture takes the focus when nothing before it in the tab order does,
+        // so that a screen reader reads its description as the window opens; a picture draws
+        // no focus frame.
+        if (!definition.description.isEmpty())
+            image->setFocusPolicy(Qt::TabFocus);
         return image;
     }
     case ControlKind::Timer: {

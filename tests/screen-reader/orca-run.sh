@@ -33,6 +33,7 @@ work=$(mktemp -d)
 x_server=
 stop() {
     [ -z "$x_server" ] || { kill "$x_server" 2>/dev/null || true; wait "$x_server" 2>/dev/null || true; }
+    [ -z "${ORCA_TEST_KEEP:-}" ] || cp -r "$work" "$ORCA_TEST_KEEP"
     rm -rf "$work"
 }
 trap stop EXIT

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Uses the program by keyboard alone, as a blind user does, and checks what Orca says.
 
-Run by orca-run.sh inside a private X server and D-Bus session. Starts a speech server with
-the dummy voice, Orca with a fresh preferences folder and its debug log, then the program with
-Qt's accessibility bridge on. Each step presses keys and waits until Orca has said what a user
-must hear next; the whole speech is then checked in order: every window announced as a frame
-with its caption, each box by its label the first time Tab reaches it and every time after,
-the new grade once right after Compute Grade, and no grade after Clear. Prints everything Orca
-said; exits 1 on the first failure.
+Run by orca-run.sh inside a private X server and D-Bus session. Starts a window manager, a
+speech server with the dummy voice, Orca with a fresh preferences folder and its debug log,
+then the program with Qt's accessibility bridge on. Each step presses keys and waits until Orca
+has said what the user must hear next; then everything Orca said, its echo of the keys left
+out, must be exactly the expected speech, in order: every window a frame with its caption, the
+cover's picture by its description, each box by its label the first time Tab reaches it and
+every time after, each new grade once right after Compute Grade, and no grade after Clear.
+Prints what Orca said at each step; exits 1 on the first failure.
 """
 import os
 import re
@@ -18,10 +19,34 @@ import time
 
 from gi.repository import Gio, GLib
 
-COVER_CAPTION = "Quenmoor Course Vantelle"
-MENU_CAPTION = "Quenmoor Vantelle Home Page"
-ENTRY_CAPTION = "Quenmoor Course Vantelle"
-COVER_PICTURE = "Grey mountain peaks with snow above a green pasture, under a blue sky"
+# Everything Orca must say, its echo of the keys left out, from its start to the last step.
+EXPECTED_SPEECH = [
+    "Screen reader on.",
+    # The cover, then the menu.
+    "Quenmoor Course Vantelle frame.",
+    "Grey mountain peaks with snow above a green pasture, under a blue sky image.",
+    "Quenmoor Vantelle Home Page frame.",
+    "Enter Grades push button.",
+    # Return on Enter Grades: the grade entry window.
+    "Quenmoor Course Vantelle frame.",
+    "Student Name text.",
+    # The name and the scores typed, Tab after each.
+    "Exam scores panel.",
+    "Exam 1 text.",
+    "Exam 2 text.",
+    "Exam 3 text.",
+    "Compute Grade push button.",
+    "notification Grade A.",
+    # Tab, Return on Clear, then Tab through the emptied boxes.
+    "Clear push button.",
+    "Student Name text.",
+    "Exam scores panel.",
+    "Exam 1 text.",
+    "Exam 2 text.",
+    "Exam 3 text.",
+    "Compute Grade push button.",
+    "notification Grade E.",
+]
 PATIENCE_SECONDS = 30  # how long to wait for something to be said; never a timing check
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'")
 
@@ -32,7 +57,9 @@ started = []  # (name, process), stopped in reverse order
 
 def fail(message):
     print("FAILED:", message)
-    print_speech()
+    print("Orca said, its echo of the keys left out:")
+    for text in spoken_words():
+        print("   ", repr(text))
     sys.exit(1)
 
 
@@ -45,7 +72,7 @@ def start(name, arguments, **options):
 def stop_all():
     for name, process in reversed(started):
         if process.poll() is None:
-            # Orca writes the end of its log and says goodbye on SIGINT; the others on SIGTERM.
+            # Orca finishes its log on SIGINT; the others end on SIGTERM.
             process.send_signal(signal.SIGINT if name == "Orca" else signal.SIGTERM)
             try:
                 process.wait(10)
@@ -54,27 +81,63 @@ def stop_all():
                 process.wait()
 
 
+class OrcaLog:
+    """Orca's debug log, read as it grows: what it said, and whether it has worked off every
+    event it queued."""
+
+    def __init__(self):
+        self.file = None
+        self.pending = ""
+        self.said = []
+        self.queued = 0
+        self.handled = 0
+        self.busy = False
+
+    def read(self):
+        if self.file is None:
+            if not os.path.exists(log_path):
+                return
+            self.file = open(log_path, encoding="utf-8", errors="replace")
+        self.pending += self.file.read()
+        *lines, self.pending = self.pending.split("\n")
+        for line in lines:
+            match = SPOKEN.search(line)
+            if match:
+                # The line goes on with the voice: "'text'{…}", "'text' {…}", "'text' voice=…".
+                self.said.append(re.sub(r"'( voice=\w+)?\s*(ACSS|\{).*$", "", match.group(1)))
+            elif "EVENT MANAGER: Queueing " in line:
+                self.queued += 1
+            elif "EVENT MANAGER: Dequeued " in line:
+                self.handled += 1
+                self.busy = True
+            elif line.startswith("TOTAL PROCESSING TIME") or "TOTAL PROCESSING TIME:" in line:
+                self.busy = False
+
+    def idle(self):
+        return self.queued == self.handled and not self.busy
+
+
+orca_log = OrcaLog()
+
+
 def speech():
     """Everything Orca has said so far, in order."""
-    try:
-        with open(log_path, encoding="utf-8", errors="replace") as log:
-            lines = log.read().splitlines()
-    except FileNotFoundError:
-        return []
-    said = []
-    for line in lines:
-        match = SPOKEN.search(line)
-        if match:
-            # The log line goes on with the voice: "'text' voice=… ACSS …" or "'text' {…}".
-            text = match.group(1)
-            text = re.sub(r"'( voice=\w+)?\s*(ACSS|\{).*$", "", text)
-            said.append(text)
-    return said
+    orca_log.read()
+    return list(orca_log.said)
 
 
-def print_speech():
-    for text in speech():
-        print("  Orca said:", repr(text))
+def orca_idle():
+    orca_log.read()
+    return orca_log.idle()
+
+
+def is_key_echo(text):
+    # Orca echoes each key by its name followed by a blank: "tab ", "A ", "left shift ".
+    return text.endswith(" ")
+
+
+def spoken_words():
+    return [text for text in speech() if not is_key_echo(text)]
 
 
 def wait_until(condition, what):
@@ -89,11 +152,6 @@ def wait_until(condition, what):
     fail("%s: not within %d seconds" % (what, PATIENCE_SECONDS))
 
 
-def said_after(count, text):
-    """True once Orca, after its first `count` utterances, has said something holding text."""
-    return any(text in said for said in speech()[count:])
-
-
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
 
@@ -102,12 +160,21 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
 
 
+reported = 0  # how much of Orca's speech the steps have printed
+
+
 def step(description, action, expected):
-    """Runs action, then waits until Orca has said expected; returns what it said meanwhile."""
-    before = len(speech())
+    """Waits until Orca has worked off every event, as a user listens to the end before the
+    next key; runs action, waits until Orca has said expected, and prints what it said since
+    the step before."""
+    global reported
+    wait_until(orca_idle, "Orca works off its events before %s" % description)
     action()
-    wait_until(lambda: said_after(before, expected), "after %s Orca says %r" % (description, expected))
-    return speech()[before:]
+    wait_until(lambda: any(expected in text for text in speech()[reported:]),
+               "after %s Orca says %r" % (description, expected))
+    said = speech()[reported:]
+    reported += len(said)
+    print("%s: Orca said %s" % (description, " | ".join(repr(text) for text in said)))
 
 
 def start_accessibility_bus():
@@ -159,7 +226,7 @@ def start_orca():
     start("Orca", ["/usr/bin/python3", "-c", ORCA_LAUNCHER, "--debug-file", log_path,
                    "--user-prefs", preferences],
           stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "orca-errors.log"), "w"))
-    wait_until(lambda: said_after(0, "Screen reader on"), "Orca says it is on")
+    wait_until(lambda: "Screen reader on." in speech(), "Orca says it is on")
 
 
 def window_manager_ready():
@@ -186,50 +253,26 @@ def main(program):
     def start_program():
         start("the program", [program], env=environment)
 
-    # (what the user does, the keys, what Orca must say next)
-    steps = [
-        ("start the program", start_program, MENU_CAPTION + " frame"),
-        ("Return on Enter Grades", lambda: keys("Return"), "Student Name text"),
-        ("type the name, Tab", lambda: (type_text("Ada Lovelace"), keys("Tab")), "Exam 1 text"),
-        ("type 89,5, Tab", lambda: (type_text("89,5"), keys("Tab")), "Exam 2 text"),
-        ("type 90,5, Tab", lambda: (type_text("90,5"), keys("Tab")), "Exam 3 text"),
-        ("type 90, Tab", lambda: (type_text("90"), keys("Tab")), "Compute Grade push button"),
-        ("Return on Compute Grade", lambda: keys("Return"), "Grade A"),
-        ("Tab", lambda: keys("Tab"), "Clear push button"),
-        ("Return on Clear", lambda: keys("Return"), "Student Name text"),
-        ("Tab", lambda: keys("Tab"), "Exam 1 text"),
-        ("Tab", lambda: keys("Tab"), "Exam 2 text"),
-        ("Tab", lambda: keys("Tab"), "Exam 3 text"),
-        ("Tab", lambda: keys("Tab"), "Compute Grade push button"),
-        # Empty boxes count as 0: an E, which Orca must say as the new grade too.
-        ("Return on Compute Grade", lambda: keys("Return"), "Grade E"),
-    ]
-    heard = []
-    for description, action, expected in steps:
-        said = step(description, action, expected)
-        heard.append((description, said))
-        print("%s: Orca said %s" % (description, " | ".join(repr(text) for text in said)))
+    step("start the program", start_program, "Enter Grades push button")
+    step("Return on Enter Grades", lambda: keys("Return"), "Student Name text")
+    for typed, next_control in [("Ada Lovelace", "Exam 1 text"), ("89,5", "Exam 2 text"),
+                                ("90,5", "Exam 3 text"), ("90", "Compute Grade push button")]:
+        step("type %s, Tab" % typed, lambda: (type_text(typed), keys("Tab")), next_control)
+    step("Return on Compute Grade", lambda: keys("Return"), "Grade A")
+    step("Tab", lambda: keys("Tab"), "Clear push button")
+    step("Return on Clear", lambda: keys("Return"), "Student Name text")
+    for next_control in ["Exam 1 text", "Exam 2 text", "Exam 3 text", "Compute Grade push button"]:
+        step("Tab", lambda: keys("Tab"), next_control)
+    # Empty boxes count as 0: an E, which Orca must say as the new grade too.
+    step("Return on Compute Grade", lambda: keys("Return"), "Grade E")
 
-    check_cover(heard[0][1])
-    check_grade_spoken_once(heard)
-    print("ok: Orca says every window, every box by its label and each new grade once")
+    # Anything Orca says late, a grade said twice for one, is heard before the comparison.
+    wait_until(orca_idle, "Orca works off its events after the last step")
+    if spoken_words() != EXPECTED_SPEECH:
+        fail("Orca did not say exactly, in order: %r" % EXPECTED_SPEECH)
+    print("ok: Orca says every window, the cover's picture, every box by its label and each "
+          "new grade once")
     return 0
-
-
-def check_cover(said):
-    if COVER_CAPTION + " frame" not in " ".join(said):
-        fail("the cover was not announced as a frame with its caption")
-    if not any(COVER_PICTURE in text for text in said):
-        fail("the cover's picture was not described")
-
-
-def check_grade_spoken_once(heard):
-    """Each grade once, right after its Compute Grade; no grade at all after Clear."""
-    for description, said in heard:
-        grades = [text for text in said if "Grade A" in text or "Grade E" in text]
-        expected = 1 if description == "Return on Compute Grade" else 0
-        if len(grades) != expected:
-            fail("after %s Orca said the grade %d times: %r" % (description, len(grades), said))
 
 
 if __name__ == "__main__":
