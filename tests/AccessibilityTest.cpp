@@ -79,25 +79,21 @@ private:
     int m_count = 0;
 };
 
-// A box's focus and caret moves, in order. A box reports its caret moves to screen readers at
-// the moment it signals them; the offscreen platform has no screen reader to send them to.
+// A box's focus and caret moves, in the order screen readers are told of them. A box tells of
+// a caret move at the moment it signals it (the offscreen platform has no screen reader to
+// tell); the focus is told once the box has taken it, as the application signals the change.
 class FocusAndCaret : public QObject {
 public:
     explicit FocusAndCaret(QLineEdit* box)
     {
-        box->installEventFilter(this);
         connect(box, &QLineEdit::cursorPositionChanged, this,
                 [this] { m_order.append(QStringLiteral("caret move")); });
+        connect(qApp, &QApplication::focusChanged, this, [this, box](QWidget*, QWidget* now) {
+            if (now == box)
+                m_order.append(QStringLiteral("focus"));
+        });
     }
     const QStringList& order() const { return m_order; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            m_order.append(QStringLiteral("focus"));
-        return false;
-    }
 
 private:
     QStringList m_order;
