@@ -138,9 +138,12 @@ void AccessibilityTest::windowsAreFramesNamedByTheirCaptions_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("cover") << "frmCover" << "Quenmoor Course Vantelle";
-    QTest::newRow("menu") << "frmMain" << "Quenmoor Vantelle Home Page";
-    QTest::newRow("grade entry") << "frmEnterGrades" << "Quenmoor Course Vantelle";
+    QTest::newRow("cover") << "frmCover"
+                           << "Quenmoor Course Vantelle";
+    QTest::newRow("menu") << "frmMain"
+                          << "Quenmoor Vantelle Home Page";
+    QTest::newRow("grade entry") << "frmEnterGrades"
+                                 << "Quenmoor Course Vantelle";
 }
 
 void AccessibilityTest::windowsAreFramesNamedByTheirCaptions()
