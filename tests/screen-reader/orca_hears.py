@@ -37,6 +37,8 @@ EXPECTED_SPEECH = [
     "Exam 3 text.",
     "Compute Grade push button.",
     "notification Grade A.",
+    # Return on Compute Grade again: the same grade is news again.
+    "notification Grade A.",
     # Tab, Return on Clear, then Tab through the emptied boxes.
     "Clear push button.",
     "Student Name text.",
@@ -259,6 +261,7 @@ def main(program):
                                 ("90,5", "Exam 3 text"), ("90", "Compute Grade push button")]:
         step("type %s, Tab" % typed, lambda: (type_text(typed), keys("Tab")), next_control)
     step("Return on Compute Grade", lambda: keys("Return"), "Grade A")
+    step("Return on Compute Grade again", lambda: keys("Return"), "Grade A")
     step("Tab", lambda: keys("Tab"), "Clear push button")
     step("Return on Clear", lambda: keys("Return"), "Student Name text")
     for next_control in ["Exam 1 text", "Exam 2 text", "Exam 3 text", "Compute Grade push button"]:
