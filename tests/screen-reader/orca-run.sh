@@ -6,6 +6,8 @@
 # cannot start. HOME and the XDG folders point into the test's own folder, so nothing of the
 # user's settings is read or changed.
 # Usage: orca-run.sh PROGRAM
+# With ORCA_TEST_KEEP=FOLDER the test's folder (Orca's whole debug log, the speech server's and
+# Orca's messages) is copied there at the end, to see why a run failed.
 set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +16,7 @@ missing=()
 need() { # command package
     command -v "$1" >/dev/null 2>&1 || missing+=("$2")
 }
-need orca orca
+[ -f /usr/bin/orca ] || missing+=(orca)  # its launcher, which orca_hears.py loads
 need speech-dispatcher speech-dispatcher
 need Xvfb xvfb
 need dbus-run-session dbus-bin
