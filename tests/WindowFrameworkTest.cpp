@@ -9,6 +9,7 @@
 #include "tests/support/WindowTesting.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +84,41 @@ public:
 
 Q_DECLARE_METATYPE(runtime::WindowDefinition)
 
+namespace {
+
+using namespace runtime;
+
+// A label that shows a total, named by its caption, and a label that names nothing.
+class frmTotal : public Window {
+public:
+    frmTotal()
+        : Window(windowOf({label("Label1", "Total", {120, 120, 1215, 255}, 0).labelFor("lblTotal"),
+                           label("lblTotal", "", {120, 400, 1215, 255}, 1),
+                           label("lblNote", "", {120, 700, 1215, 255}, 2)}))
+    {
+    }
+    void show(const char* name, const char* text)
+    {
+        auto* display = control<QLabel>(QString::fromLatin1(name));
+        display->setText(QString::fromLatin1(text));
+        announceChange(display);
+    }
+    void withdraw() { withdrawAnnouncement(); }
+};
+
+// The control a screen reader speaks as it becomes showing, and its name.
+QAccessibleInterface* notificationOf(QWidget& window)
+{
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child);
+        if (accessible->role() == QAccessible::Notification)
+            return accessible;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 class WindowFrameworkTest : public QObject {
     Q_OBJECT
 
@@ -94,6 +130,10 @@ private slots:
     void definitionIsCheckedWhole_data();
     void definitionIsCheckedWhole();
     void labelNamesItsControlToScreenReaders();
+    void windowIsAFrameNamedByItsCaption();
+    void changeIsAnnouncedAfterTheCaptionThatNamesIt_data();
+    void changeIsAnnouncedAfterTheCaptionThatNamesIt();
+    void withdrawnAnnouncementLeavesNothingToRead();
     void eachWindowClassHasItsOwnInstance();
     void errorIsReportedOverTheWindowWhoseHandlerFailed();
 };
@@ -164,6 +204,57 @@ void WindowFrameworkTest::labelNamesItsControlToScreenReaders()
     Window window(windowOf(soundControls()));
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(window.control("txtBeside"));
     QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Score"));
+}
+
+void WindowFrameworkTest::windowIsAFrameNamedByItsCaption()
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&instance<frmTotal>());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Checked"));
+}
+
+void WindowFrameworkTest::changeIsAnnouncedAfterTheCaptionThatNamesIt_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("announced");
+
+    QTest::newRow("named by a caption") << "lblTotal"
+                                        << "42"
+                                        << "Total 42";
+    QTest::newRow("named by nothing") << "lblNote"
+                                      << "Saved"
+                                      << "Saved";
+}
+
+void WindowFrameworkTest::changeIsAnnouncedAfterTheCaptionThatNamesIt()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, text);
+    QFETCH(QString, announced);
+
+    frmTotal& window = instance<frmTotal>();
+    window.QWidget::show();
+    QAccessibleInterface* notification = notificationOf(window);
+    QVERIFY(notification);
+    // Nothing to say while nothing was announced, not even as the window opens.
+    QVERIFY(notification->state().invisible);
+    window.show(qPrintable(display), qPrintable(text));
+    QVERIFY(!notification->state().invisible);
+    QCOMPARE(notification->text(QAccessible::Name), announced);
+    // It takes no room, so it never changes what the window shows.
+    QVERIFY(notification->rect().isEmpty());
+}
+
+void WindowFrameworkTest::withdrawnAnnouncementLeavesNothingToRead()
+{
+    frmTotal& window = instance<frmTotal>();
+    window.QWidget::show();
+    window.show("lblTotal", "42");
+    window.withdraw();
+    QAccessibleInterface* notification = notificationOf(window);
+    QVERIFY(notification->state().invisible);
+    QCOMPARE(notification->text(QAccessible::Name), QString());
 }
 
 void WindowFrameworkTest::eachWindowClassHasItsOwnInstance()

@@ -18,13 +18,13 @@ Window::Window(const WindowDefinition& definition)
         m_backColor = colorFromBgr(*definition.backColor);
 }
 
-void Window::announceChange(QWidget* control)
+void Window::announceChange(QLabel* display)
 {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
     QStringList words;
-    for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
-        words.append(label->text(QAccessible::Name));
-    words.append(accessible->text(QAccessible::Name));
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(display);
+    for (const auto& [caption, relation] : accessible->relations(QAccessible::Label))
+        words.append(caption->text(QAccessible::Name));
+    words.append(display->text());
     m_announcement->announce(words.join(u' '));
 }
 

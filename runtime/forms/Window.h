@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QHash>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -73,10 +74,10 @@ protected:
                 [form, handler] { runHandler(form, [&] { (form->*handler)(); }); });
     }
 
-    // Tells a screen reader at once a control's new text, after the name its label gives it
-    // ("Grade A"), without moving the focus; withdrawAnnouncement takes it back, so that a
-    // control emptied again is not announced by its old text.
-    void announceChange(QWidget* control);
+    // Tells a screen reader at once a label's new text, after the caption of the label that
+    // names it ("Grade A"), without moving the focus; withdrawAnnouncement takes it back, so that
+    // a label emptied again is not announced by its old text.
+    void announceChange(QLabel* display);
     void withdrawAnnouncement();
 
     void paintEvent(QPaintEvent* event) override;
