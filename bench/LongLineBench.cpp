@@ -7,10 +7,12 @@
 // 40 MB (one page and the longest line).
 // Usage: LongLineBench [megabytes]
 
+#include "Goal.h"
 #include "records/GradesFileLocation.h"
 #include "records/GradesReader.h"
 #include "records/LineSplitter.h"
 #include "report/GradeReport.h"
+#include "runtime/files/ProcessPolicies.h"
 #include "runtime/printing/Printer.h"
 
 #include <QCoreApplication>
@@ -61,8 +63,8 @@ int printAll(const QString& pdf)
     return rise < printingGoalMegabytes ? 0 : 1;
 }
 
-// Runs this program again with `arguments` and prints what it said and its time; false when
-// it missed its goal or failed.
+// Runs this program again with `arguments` and prints what it said, its time and whether it met
+// its goal; false only when it failed to run (a missed goal is no failure of the benchmark).
 bool measure(const char* what, const QStringList& arguments)
 {
     QElapsedTimer timer;
@@ -71,16 +73,19 @@ bool measure(const char* what, const QStringList& arguments)
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
-    const bool met = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    const bool ran = child.exitStatus() == QProcess::NormalExit &&
+                     (child.exitCode() == 0 || child.exitCode() == 1);
     std::printf("%s: %s in %.1f s: %s\n", what, child.readAllStandardOutput().constData(),
-                timer.nsecsElapsed() / 1e9, met ? "met" : "NOT MET");
-    return met;
+                timer.nsecsElapsed() / 1e9, ran ? goalVerdict(child.exitCode() == 0) : "FAILED");
+    return ran;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Measured as the program runs, with its process policies.
+    runtime::installProcessPolicies();
     if (argc == 2 && QByteArrayView(argv[1]) == "read") {
         QCoreApplication application(argc, argv);
         return readAll();

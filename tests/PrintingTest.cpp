@@ -197,16 +197,17 @@ void PrintingTest::cleanup()
     unloadAndDestroyAllWindows();
     m_drive.reset();
     m_printService.reset();
+    // TMPDIR is put back first, so that a failed check below leaves the next test its own.
+    m_temporaryFolderVariable.reset();
+    const std::unique_ptr<QTemporaryDir> folder = std::move(m_temporaryFolder);
     // Whatever the test did, the document in the making has gone with its printer object.
-    if (m_temporaryFolder) {
-        QCOMPARE(openFilesIn(m_temporaryFolder->path()), QStringList());
+    if (folder) {
+        QCOMPARE(openFilesIn(folder->path()), QStringList());
         QCOMPARE(
-            QDir(m_temporaryFolder->path())
+            QDir(folder->path())
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
             QStringList());
     }
-    m_temporaryFolderVariable.reset();
-    m_temporaryFolder.reset();
 }
 
 QStringList PrintingTest::printedLines(int job) const

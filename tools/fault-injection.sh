@@ -216,7 +216,8 @@ chmod 755 "$VANTELLE_DRIVE_A"
 
 fresh_drive
 printf "$record" >"$grades"
-flock "$grades" sleep 30 &
+# The holder is the process that holds the lock, so that stopping it frees the lock at once.
+(exec 9>>"$grades" && flock 9 && exec sleep 30) &
 holder=$!
 for ((i = 0; i < 100; i++)); do
     flock -n "$grades" true 2>/dev/null || break

@@ -21,7 +21,7 @@ int openUnnamed(const QByteArray& folder)
     // Not every file system has unnamed files: then a private name, removed at once.
     if (file >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
         return file;
-    QByteArray name = folder + "/vantelle-XXXXXX";
+    QByteArray name = folder + "/.unnamed-XXXXXX";
     const int named = ::mkostemp(name.data(), O_CLOEXEC);
     if (named >= 0)
         ::unlink(name.constData());

@@ -12,12 +12,12 @@ namespace runtime {
 
 class UnnamedFile {
 public:
-    // Raises an error, worded for `purpose` ("Cannot print the grade report"), when the file
-    // cannot be made.
+    // Raises an error, worded for `purpose` (what the caller could not do: "Cannot print the
+    // document"), when the file cannot be made.
     explicit UnnamedFile(const QString& purpose);
 
     QFile& file() { return m_file; }
-    // A path by which this process (and only it) can open the file again while it is open.
+    // A path by which this process can open the file again while it is open (through /proc).
     QString path() const;
 
 private:

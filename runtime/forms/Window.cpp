@@ -21,9 +21,10 @@ Window::Window(const WindowDefinition& definition)
 void Window::announceChange(QLabel* display)
 {
     QStringList words;
-    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(display);
-    for (const auto& [caption, relation] : accessible->relations(QAccessible::Label))
-        words.append(caption->text(QAccessible::Name));
+    if (const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(display)) {
+        for (const auto& [caption, relation] : accessible->relations(QAccessible::Label))
+            words.append(caption->text(QAccessible::Name));
+    }
     words.append(display->text());
     m_announcement->announce(words.join(u' '));
 }

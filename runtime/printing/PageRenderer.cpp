@@ -139,9 +139,14 @@ void PageRenderer::refuseWhenTooLarge(qint64 moreToCome)
 void PageRenderer::finish()
 {
     flushGlyphs();
-    if (!m_painter.end() || !m_file->flush()) {
-        throw RuntimeError(QStringLiteral("Cannot print the %1: the file %2 cannot be written.")
-                               .arg(m_document, m_file->fileName()));
+    // The PDF writer does not check its writes: the file's error state tells whether they all
+    // went in (a full temporary folder, say).
+    if (!m_painter.end() || !m_file->flush() || m_file->error() != QFileDevice::NoError) {
+        const QString file = m_file->fileName().isEmpty()
+                                 ? QStringLiteral("its temporary file")
+                                 : QStringLiteral("the file %1").arg(m_file->fileName());
+        throw RuntimeError(QStringLiteral("Cannot print the %1: %2 cannot be written (%3).")
+                               .arg(m_document, file, m_file->errorString()));
     }
     refuseWhenTooLarge(0);
 }

@@ -7,11 +7,15 @@
 # Usage: tools/faults/shared-folder.sh BUILD_FOLDER   (FAULTS_OTHER_USER: the second user, nobody)
 set -uo pipefail
 build=$(realpath "$1")
-helpers=$build/tests
 other=${FAULTS_OTHER_USER:-nobody}
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantelle-shared-folder-XXXXXX")
 chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
+# The second user must reach the helpers wherever the build folder is (under /root, say).
+mkdir "$work/helpers"
+cp "$build/tests/grades_file_probe" "$build/tests/print_records" "$work/helpers/"
+chmod 755 "$work/helpers" "$work/helpers/"*
+helpers=$work/helpers
 export QT_QPA_PLATFORM=offscreen VANTELLE_DRIVE_A=$work/drive
 grades=$VANTELLE_DRIVE_A/grades.dat
 private=$work/private.txt # one of the user's own files, such as ~/.bashrc
