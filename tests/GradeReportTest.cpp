@@ -5,6 +5,7 @@
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/files/ProcessPolicies.h"
 #include "runtime/printing/LineWrap.h"
 #include "runtime/printing/PageLayout.h"
 #include "runtime/printing/PrintLines.h"
@@ -13,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <sys/resource.h>
 
 namespace {
 
@@ -71,6 +73,7 @@ private slots:
     void lineCutShortPrintsOnItsOwnLine();
     void linesHoldingNulBytesPrintAsDamagedLines();
     void missingGradesFilePrintsNothing();
+    void documentThatCannotBeWrittenWholeIsReported();
 
 private:
     QString printToPdf(const TemporaryDriveA& drive);
@@ -382,6 +385,34 @@ void GradeReportTest::missingGradesFilePrintsNothing()
     const TemporaryDriveA drive;
     QVERIFY_THROWS_EXCEPTION(runtime::RuntimeError, printToPdf(drive));
     QVERIFY(!QFile::exists(drive.folder() + "/report.pdf"));
+}
+
+// The document stops growing part-way (here at the file-size limit, as on a full disk): the
+// report says so rather than hand on a cut-off document as printed.
+void GradeReportTest::documentThatCannotBeWrittenWholeIsReported()
+{
+    const TemporaryDriveA drive;
+    QByteArray bytes;
+    for (int i = 0; i < 2000; ++i)
+        bytes += records::encodeRecord({QStringLiteral("Student %1").arg(i), QStringLiteral("B")});
+    drive.writeGradesBytes(bytes);
+
+    runtime::installProcessPolicies(); // a write past the limit fails instead of ending us
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 20000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    QString message;
+    try {
+        printToPdf(drive);
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY2(message.startsWith(u"Cannot print the grade report: ") &&
+                 message.contains(u"cannot be written"),
+             qPrintable(message));
 }
 
 QTEST_MAIN(GradeReportTest)
