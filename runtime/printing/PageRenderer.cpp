@@ -139,7 +139,7 @@ void PageRenderer::refuseWhenTooLarge(qint64 moreToCome)
 void PageRenderer::finish()
 {
     flushGlyphs();
-    // The PDF writer does not check its writes: the file's error state tells whether they all
+    // Besides the writer's end and the flush, the file's error state tells whether every write
     // went in (a full temporary folder, say).
     if (!m_painter.end() || !m_file->flush() || m_file->error() != QFileDevice::NoError) {
         const QString file = m_file->fileName().isEmpty()
