@@ -8,20 +8,14 @@ set -euo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-x_server=
+source "$here/x-server.sh"
 stop() {
-    [ -z "$x_server" ] || { kill "$x_server" 2>/dev/null || true; wait "$x_server" 2>/dev/null || true; }
+    stop_x_server
     rm -rf "$work"
 }
 trap stop EXIT
 
-# -noreset: the accessibility bus launcher connects to the X server and leaves at once; a
-# server that reset then would refuse the program's connection for a moment.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-x_server=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "FAILED: the X server (Xvfb) did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+start_x_server "$work"
 
 # The runtime folder holds the accessibility bus's socket; drive A: is a folder of our own.
 mkdir -m 700 "$work/runtime" "$work/drive-a"
