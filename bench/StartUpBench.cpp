@@ -1,6 +1,7 @@
-// Time from starting the program to its cover window on screen, and its peak memory, each next
-// to an empty Qt window started the same way. Needs an X display with a window manager
-// (tools/bench.sh provides Xvfb and openbox).
+// Time from starting the program to its cover window drawn on screen, and its peak memory, each
+// next to an empty Qt window started the same way. A window counts as drawn when its middle row
+// and column of pixels are those it shows once settled, half a second after it appeared. Needs an X
+// display with a window manager (tools/bench.sh provides Xvfb and openbox).
 //
 // Usage: StartUpBench PROGRAM "WINDOW TITLE" BASELINE "BASELINE TITLE"
 
@@ -29,8 +30,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Run {
-    double secondsToWindow;
+    double secondsToMapped; // the window is on screen, perhaps not drawn yet
+    double secondsToDrawn;  // it looks as it does once settled
     long peakKilobytes;
+};
+
+// A window's middle row and middle column of pixels: enough to tell a drawn window from one
+// that shows whatever was on the screen before.
+struct Sample {
+    std::vector<uint8_t> row;
+    std::vector<uint8_t> column;
+    bool operator==(const Sample&) const = default;
 };
 
 std::string textProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
@@ -65,35 +75,59 @@ bool isViewable(xcb_connection_t* connection, xcb_window_t window)
     return viewable;
 }
 
-// Searches the whole window tree, so that a window is found however a window manager has
-// framed it, by either of its title properties (the legacy one and the UTF-8 one).
-bool windowOnScreen(xcb_connection_t* connection, xcb_window_t parent, const std::string& title,
-                    xcb_atom_t utf8Name, int depth)
+// The program's window among those made since it started: the viewable one with that title,
+// by either of its title properties (the legacy one and the UTF-8 one).
+xcb_window_t titledWindow(xcb_connection_t* connection, const std::vector<xcb_window_t>& made,
+                          const std::string& title, xcb_atom_t utf8Name)
 {
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr);
-    if (!tree)
-        return false;
-    bool found = false;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+    for (const xcb_window_t window : made) {
         const bool titled =
-            textProperty(connection, children[i], XCB_ATOM_WM_NAME) == title ||
-            (utf8Name != XCB_ATOM_NONE && textProperty(connection, children[i], utf8Name) == title);
-        found = (titled && isViewable(connection, children[i])) ||
-                (depth > 0 && windowOnScreen(connection, children[i], title, utf8Name, depth - 1));
+            textProperty(connection, window, XCB_ATOM_WM_NAME) == title ||
+            (utf8Name != XCB_ATOM_NONE && textProperty(connection, window, utf8Name) == title);
+        if (titled && isViewable(connection, window))
+            return window;
     }
-    free(tree);
-    return found;
+    return XCB_WINDOW_NONE;
+}
+
+std::vector<uint8_t> pixels(xcb_connection_t* connection, xcb_window_t window, int16_t x, int16_t y,
+                            uint16_t width, uint16_t height)
+{
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, width, height, ~0u),
+        nullptr);
+    if (!reply)
+        return {};
+    const uint8_t* data = xcb_get_image_data(reply);
+    std::vector<uint8_t> bytes(data, data + xcb_get_image_data_length(reply));
+    free(reply);
+    return bytes;
+}
+
+Sample sample(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (!geometry)
+        return {};
+    const uint16_t width = geometry->width;
+    const uint16_t height = geometry->height;
+    free(geometry);
+    return {pixels(connection, window, 0, int16_t(height / 2), width, 1),
+            pixels(connection, window, int16_t(width / 2), 0, 1, height)};
 }
 
 // A benchmark, not a timed test: a slow machine only makes the figures larger, so each start
 // may take up to a minute before it counts as failed.
 constexpr auto windowTimeout = std::chrono::seconds(60);
 
-// Starts the program and times its window's appearance; seconds is negative when no window
-// appeared, with the reason in `failure`.
-Run startAndMeasure(const char* program, const std::string& title, std::string& failure)
+// Starts the program and times its window's appearance: when it is mapped and, given the
+// `drawn` look of a settled window, when it looks so. Without `drawn`, takes the settled look
+// into `settled`. The times are negative when the window did not appear, with the reason in
+// `failure`.
+Run startAndMeasure(const char* program, const std::string& title, const Sample* drawn,
+                    Sample* settled, std::string& failure)
 {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
@@ -102,53 +136,80 @@ Run startAndMeasure(const char* program, const std::string& title, std::string& 
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t utf8Name = atomNamed(connection, "_NET_WM_NAME");
+    // Told of every window made on the screen from now on, rather than searching the whole
+    // window tree again and again, which would take the X server's time from the program.
+    const uint32_t notify = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &notify);
+    xcb_flush(connection);
+    std::vector<xcb_window_t> made;
 
     const Clock::time_point start = Clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
     pid_t child = 0;
     char* arguments[] = {const_cast<char*>(program), nullptr};
     if (posix_spawn(&child, program, nullptr, nullptr, arguments, environ) != 0) {
         std::perror(program);
         std::exit(1);
     }
-    double seconds = -1;
+    Run run{-1, -1, 0};
+    xcb_window_t window = XCB_WINDOW_NONE;
     int status = 0;
     rusage usage{};
     bool ended = false;
     while (Clock::now() - start < windowTimeout) {
-        if (windowOnScreen(connection, root, title, utf8Name, 4)) {
-            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7F) == XCB_CREATE_NOTIFY)
+                made.push_back(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+            free(event);
+        }
+        if (window == XCB_WINDOW_NONE) {
+            window = titledWindow(connection, made, title, utf8Name);
+            if (window != XCB_WINDOW_NONE)
+                run.secondsToMapped = elapsed();
+        }
+        if (window != XCB_WINDOW_NONE && (!drawn || sample(connection, window) == *drawn)) {
+            run.secondsToDrawn = elapsed();
             break;
         }
         if (wait4(child, &status, WNOHANG, &usage) == child) {
             ended = true;
-            failure = "it ended (status " + std::to_string(status) + ") before its window appeared";
+            failure = "it ended (status " + std::to_string(status) + ") before its window " +
+                      (window == XCB_WINDOW_NONE ? "appeared" : "was drawn");
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    if (seconds < 0 && !ended)
-        failure = "no window titled \"" + title + "\" appeared within a minute";
+    if (run.secondsToDrawn < 0 && !ended) {
+        failure = window == XCB_WINDOW_NONE
+                      ? "no window titled \"" + title + "\" appeared within a minute"
+                      : "its window did not come to look as it does once settled within a minute";
+    }
     if (!ended) {
         // Let it settle (pictures decoded, first paint done) before reading its peak memory.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (settled && window != XCB_WINDOW_NONE)
+            *settled = sample(connection, window);
         kill(child, SIGTERM);
         wait4(child, &status, 0, &usage);
     }
     xcb_disconnect(connection);
-    return {seconds, usage.ru_maxrss};
+    run.peakKilobytes = usage.ru_maxrss;
+    return run;
 }
 
 // Up to three starts, so that one start lost to a busy machine does not end the benchmark.
-Run measure(const char* program, const std::string& title)
+Run measure(const char* program, const std::string& title, const Sample* drawn, Sample* settled)
 {
     std::string failure;
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        const Run run = startAndMeasure(program, title, failure);
-        if (run.secondsToWindow >= 0)
+        const Run run = startAndMeasure(program, title, drawn, settled, failure);
+        if (run.secondsToDrawn >= 0)
             return run;
         std::fprintf(stderr, "%s: %s (start %d of 3)\n", program, failure.c_str(), attempt);
     }
-    std::fprintf(stderr, "Stopping: %s showed no window in three starts.\n", program);
+    std::fprintf(stderr, "Stopping: %s showed no drawn window in three starts.\n", program);
     std::exit(1);
 }
 
@@ -163,23 +224,31 @@ struct Comparison {
     Run baseline;
 };
 
-// Alternates the two programs so that both see the same machine conditions.
+// Alternates the two programs so that both see the same machine conditions. A first start of
+// each, not counted, warms the file cache and takes the look of its settled window.
 Comparison compare(const char* program, const std::string& title, const char* baseline,
                    const std::string& baselineTitle, int runs)
 {
-    std::vector<double> times[2];
+    const char* paths[2] = {program, baseline};
+    const std::string* titles[2] = {&title, &baselineTitle};
+    Sample looks[2];
+    for (int which = 0; which < 2; ++which)
+        measure(paths[which], *titles[which], nullptr, &looks[which]);
+    std::vector<double> mapped[2];
+    std::vector<double> drawn[2];
     std::vector<double> memory[2];
     for (int i = 0; i < runs; ++i) {
         for (int which = 0; which < 2; ++which) {
-            const char* path = which == 0 ? program : baseline;
-            const std::string& name = which == 0 ? title : baselineTitle;
-            const Run run = measure(path, name);
-            times[which].push_back(run.secondsToWindow);
+            const Run run = measure(paths[which], *titles[which], &looks[which], nullptr);
+            mapped[which].push_back(run.secondsToMapped);
+            drawn[which].push_back(run.secondsToDrawn);
             memory[which].push_back(double(run.peakKilobytes));
         }
     }
-    return {{medianOf(times[0]), long(medianOf(memory[0]))},
-            {medianOf(times[1]), long(medianOf(memory[1]))}};
+    const auto medians = [&](int which) {
+        return Run{medianOf(mapped[which]), medianOf(drawn[which]), long(medianOf(memory[which]))};
+    };
+    return {medians(0), medians(1)};
 }
 
 } // namespace
@@ -191,12 +260,16 @@ int main(int argc, char* argv[])
                      argv[0]);
         return 2;
     }
-    compare(argv[1], argv[2], argv[3], argv[4], 1); // warm the file cache
     const auto [program, baseline] = compare(argv[1], argv[2], argv[3], argv[4], 15);
-    const double timeRatio = program.secondsToWindow / baseline.secondsToWindow;
-    std::printf("start-up to the cover on screen: %.0f ms; empty Qt window: %.0f ms; ratio %.2f "
-                "(goal <= 1.1): %s\n",
-                program.secondsToWindow * 1000, baseline.secondsToWindow * 1000, timeRatio,
+    // What the user waits for is the window drawn: a window only mapped shows whatever was on
+    // the screen before. The mapping is shown too; Qt sets up its screen-reader link between
+    // the two for a window with no controls, and before mapping for a window with controls.
+    std::printf("window mapped: the cover %.0f ms, the empty Qt window %.0f ms\n",
+                program.secondsToMapped * 1000, baseline.secondsToMapped * 1000);
+    const double timeRatio = program.secondsToDrawn / baseline.secondsToDrawn;
+    std::printf("start-up to the cover drawn on screen: %.0f ms; empty Qt window: %.0f ms; ratio "
+                "%.2f (goal <= 1.1): %s\n",
+                program.secondsToDrawn * 1000, baseline.secondsToDrawn * 1000, timeRatio,
                 goalVerdict(timeRatio <= 1.1));
     const double memoryRatio = double(program.peakKilobytes) / double(baseline.peakKilobytes);
     std::printf("peak memory: %.1f MiB; empty Qt window: %.1f MiB; ratio %.2f (goal <= 1.3): %s\n",

@@ -289,15 +289,17 @@ void WindowLayoutTest::coverShowsThePhotographUnscaledFromTheTopLeft()
 {
     frmCover& cover = runtime::instance<frmCover>();
     auto* image = cover.control<QLabel>("Image1");
-    QCOMPARE(image->pixmap().size(), QSize(800, 600));
     QVERIFY(!image->hasScaledContents());
     QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
 
     cover.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cover));
-    // The window shows the photograph's top-left 565 x 356 pixels, exactly as they are.
+    // The window shows the photograph's top-left 565 x 356 pixels, exactly as they are: as Qt's
+    // own JPEG reader decodes the carried picture.
     const QImage shown = cover.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage photograph = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage photograph =
+        QImage(QStringLiteral(":/assets/cover.jpg")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(photograph.size(), QSize(800, 600));
     QCOMPARE(shown.size(), QSize(565, 356));
     QCOMPARE(shown, photograph.copy(0, 0, 565, 356));
 }

@@ -2,7 +2,8 @@
 # Runs every benchmark and prints its figures; works as any user. The report one prints to the
 # private print service (tools/print-service.sh) with its printer disabled, so jobs wait in that
 # service's own queue and nothing is printed; the machine's printers are never used. The
-# start-up one needs a real X server with a window manager, so it gets its own Xvfb and openbox.
+# start-up one needs a real X server with a window manager and a session bus, so it gets its own
+# Xvfb, openbox and bus.
 # Every goal line ends in "met" or "NOT MET", and the end sums them up. Should a step fail, or a
 # program a benchmark compares with not run, says which one and why it stopped.
 # Usage: tools/bench.sh BUILD_FOLDER
@@ -56,8 +57,10 @@ echo "== start-up"
 step="starting Xvfb and openbox"
 start_x_session
 step="the start-up benchmark"
-VANTELLE_DRIVE_A=$work record "$build/bench/StartUpBench" "$build/vantelle" \
-    "Quenmoor Course Vantelle" "$build/bench/EmptyWindow" "Empty Qt Window"
+# In a session bus of its own, as every desktop session has one: without it, Qt's screen-reader
+# link would start a helper program at every start, trying to find a bus, and time that instead.
+VANTELLE_DRIVE_A=$work record dbus-run-session -- "$build/bench/StartUpBench" \
+    "$build/vantelle" "Quenmoor Course Vantelle" "$build/bench/EmptyWindow" "Empty Qt Window"
 
 goals=$(grep -cE ': (met|NOT MET)$' "$figures" || true)
 missed=$(grep -E ': NOT MET$' "$figures" || true)

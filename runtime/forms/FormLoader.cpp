@@ -1,6 +1,7 @@
 #include "FormLoader.h"
 
 #include "runtime/forms/AccessibleRoles.h"
+#include "runtime/forms/JpegPicture.h"
 #include "runtime/forms/ReturnPressesButton.h"
 #include "runtime/forms/WindowCheck.h"
 
@@ -58,8 +59,12 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent,
     }
     case ControlKind::Picture: {
         auto* image = new QLabel(parent);
-        // The picture at its own size from the top-left corner; the window clips the rest.
-        image->setPixmap(QPixmap(definition.picture));
+        // The picture at its own size from the top-left corner. Windows keep their size, so
+        // only the part inside the control and the window is ever seen, and only that is kept.
+        const QRect place = pixelRect(definition.place);
+        const QSize seen =
+            place.size().boundedTo(parent->window()->size() - QSize(place.left(), place.top()));
+        image->setPixmap(QPixmap::fromImage(loadJpegPicture(definition.picture, seen)));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setScaledContents(false);
         // The text alternative a screen reader reads for the picture.
