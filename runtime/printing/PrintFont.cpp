@@ -31,7 +31,7 @@ bool canTakeOneCell(char16_t character)
 PrintFont::PrintFont(QPaintDevice* device)
     : m_font(printerFont(device)), m_metrics(m_font, device), m_rawFont(QRawFont::fromFont(m_font))
 {
-    m_cellWidth = m_metrics.horizontalAdvance(u'M');
+    m_cellWidth = std::round(m_metrics.horizontalAdvance(u'M'));
     QString all(plainLimit, Qt::Uninitialized);
     for (char16_t c = 0; c < plainLimit; ++c)
         all[c] = QChar(c);

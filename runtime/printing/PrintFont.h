@@ -13,6 +13,7 @@
 #include <QRawFont>
 #include <QStringView>
 #include <array>
+#include <cmath>
 
 class QPaintDevice;
 
@@ -25,9 +26,12 @@ public:
 
     const QFont& font() const { return m_font; }
     const QRawFont& rawFont() const { return m_rawFont; }
+    // Cells and lines fall on whole units of the page (1/1200 inch), a fraction of a percent
+    // from the font's own figures: every position the PDF writer records is then a whole
+    // number, which is shorter to write and to compress, and a long report is made faster.
     double cellWidth() const { return m_cellWidth; }
-    double ascent() const { return m_metrics.ascent(); }
-    double lineSpacing() const { return m_metrics.lineSpacing(); }
+    double ascent() const { return std::round(m_metrics.ascent()); }
+    double lineSpacing() const { return std::round(m_metrics.lineSpacing()); }
 
     // The font's glyph for each character of `text`, when every one of them can be set one per
     // cell, left to right; false otherwise.
