@@ -72,16 +72,20 @@ bool decode(const QByteArray& bytes, QSize largest, QImage& image, ErrorJump& er
 
 } // namespace
 
-QImage loadJpegPicture(const QString& resource, QSize largest)
+QByteArray readPicture(const QString& resource)
 {
-    if (largest.isEmpty())
-        return {};
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
         throw RuntimeError(
             QStringLiteral("The picture %1 cannot be read: %2.").arg(resource, file.errorString()));
     }
-    const QByteArray bytes = file.readAll();
+    return file.readAll();
+}
+
+QImage decodeJpegPicture(const QByteArray& bytes, QSize largest, const QString& resource)
+{
+    if (largest.isEmpty())
+        return {};
     QImage image;
     ErrorJump errors{};
     if (!decode(bytes, largest, image, errors)) {
@@ -89,6 +93,13 @@ QImage loadJpegPicture(const QString& resource, QSize largest)
                                .arg(resource, QString::fromLocal8Bit(errors.message)));
     }
     return image;
+}
+
+QImage loadJpegPicture(const QString& resource, QSize largest)
+{
+    if (largest.isEmpty())
+        return {};
+    return decodeJpegPicture(readPicture(resource), largest, resource);
 }
 
 } // namespace runtime
