@@ -1,11 +1,9 @@
 #pragma once
 
 // The program's start: the command line and the display checked, a runtime folder for Qt when
-// the session has none, then the start window's pictures begun, the process policies, the
-// application object, the start window and the event loop. The start window tells its
-// definition (a static definition()).
+// the session has none, then the process policies, the application object, the start window and
+// the event loop.
 
-#include "runtime/forms/PicturesAhead.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/CommandLine.h"
 #include "startup/DisplayCheck.h"
@@ -29,8 +27,6 @@ int startUp(int& argc, char** argv)
     if (const std::optional<int> refused = refuseWithoutDisplay(&checkedConnection))
         return *refused;
     provideRuntimeFolder();
-    // While the application connects to the display.
-    runtime::decodePicturesAhead(StartWindow::definition());
     QApplication application(argc, argv);
     checkedConnection.reset();
     configureApplication();

@@ -8,7 +8,7 @@ namespace {
 using namespace runtime;
 
 // clang-format off
-const WindowDefinition coverDefinition{
+const WindowDefinition definition{
     .name = "frmCover",
     .caption = "Quenmoor Course Vantelle",
     .clientWidth = 8475,
@@ -25,12 +25,7 @@ const WindowDefinition coverDefinition{
 
 } // namespace
 
-const runtime::WindowDefinition& frmCover::definition()
-{
-    return coverDefinition;
-}
-
-frmCover::frmCover() : Window(coverDefinition)
+frmCover::frmCover() : Window(definition)
 {
     onTick("Timer1", &frmCover::timer1Tick);
 }

@@ -72,20 +72,16 @@ bool decode(const QByteArray& bytes, QSize largest, QImage& image, ErrorJump& er
 
 } // namespace
 
-QByteArray readPicture(const QString& resource)
+QImage loadJpegPicture(const QString& resource, QSize largest)
 {
+    if (largest.isEmpty())
+        return {};
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
         throw RuntimeError(
             QStringLiteral("The picture %1 cannot be read: %2.").arg(resource, file.errorString()));
     }
-    return file.readAll();
-}
-
-QImage decodeJpegPicture(const QByteArray& bytes, QSize largest, const QString& resource)
-{
-    if (largest.isEmpty())
-        return {};
+    const QByteArray bytes = file.readAll();
     QImage image;
     ErrorJump errors{};
     if (!decode(bytes, largest, image, errors)) {
@@ -93,13 +89,6 @@ QImage decodeJpegPicture(const QByteArray& bytes, QSize largest, const QString& 
                                .arg(resource, QString::fromLocal8Bit(errors.message)));
     }
     return image;
-}
-
-QImage loadJpegPicture(const QString& resource, QSize largest)
-{
-    if (largest.isEmpty())
-        return {};
-    return decodeJpegPicture(readPicture(resource), largest, resource);
 }
 
 } // namespace runtime
