@@ -4,6 +4,7 @@
 // the session has none, then the process policies, the application object, the start window and
 // the event loop.
 
+#include "runtime/forms/Handler.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/CommandLine.h"
 #include "startup/DisplayCheck.h"
@@ -30,7 +31,15 @@ int startUp(int& argc, char** argv)
     QApplication application(argc, argv);
     checkedConnection.reset();
     configureApplication();
-    runtime::show<StartWindow>();
+    // A start window that cannot be built is reported like any other error, then the program
+    // ends: there is no window to go on with.
+    bool shown = false;
+    runtime::runHandler(nullptr, [&] {
+        runtime::show<StartWindow>();
+        shown = true;
+    });
+    if (!shown)
+        return 1;
     return application.exec();
 }
 
