@@ -75,12 +75,21 @@ bool isViewable(xcb_connection_t* connection, xcb_window_t window)
     return viewable;
 }
 
-// The program's window among those made since it started: the viewable one with that title,
-// by either of its title properties (the legacy one and the UTF-8 one).
-xcb_window_t titledWindow(xcb_connection_t* connection, const std::vector<xcb_window_t>& made,
+bool isMapped(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    free(reply);
+    return mapped;
+}
+
+// The program's window among those made and mapped since it started: the viewable one with
+// that title, by either of its title properties (the legacy one and the UTF-8 one).
+xcb_window_t titledWindow(xcb_connection_t* connection, const std::vector<xcb_window_t>& mapped,
                           const std::string& title, xcb_atom_t utf8Name)
 {
-    for (const xcb_window_t window : made) {
+    for (const xcb_window_t window : mapped) {
         const bool titled =
             textProperty(connection, window, XCB_ATOM_WM_NAME) == title ||
             (utf8Name != XCB_ATOM_NONE && textProperty(connection, window, utf8Name) == title);
@@ -136,12 +145,12 @@ Run startAndMeasure(const char* program, const std::string& title, const Sample*
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t utf8Name = atomNamed(connection, "_NET_WM_NAME");
-    // Told of every window made on the screen from now on, rather than searching the whole
-    // window tree again and again, which would take the X server's time from the program.
-    const uint32_t notify = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &notify);
+    // Told of every window made on the screen from now on, and then of its mapping, rather than
+    // asking about every window again and again: the X server's time goes to the program.
+    const uint32_t substructure = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &substructure);
     xcb_flush(connection);
-    std::vector<xcb_window_t> made;
+    std::vector<xcb_window_t> mapped;
 
     const Clock::time_point start = Clock::now();
     const auto elapsed = [&] {
@@ -160,12 +169,23 @@ Run startAndMeasure(const char* program, const std::string& title, const Sample*
     bool ended = false;
     while (Clock::now() - start < windowTimeout) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            if ((event->response_type & 0x7F) == XCB_CREATE_NOTIFY)
-                made.push_back(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+            const uint8_t type = event->response_type & 0x7F;
+            if (type == XCB_CREATE_NOTIFY) {
+                const xcb_window_t made =
+                    reinterpret_cast<xcb_create_notify_event_t*>(event)->window;
+                const uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(connection, made, XCB_CW_EVENT_MASK, &structure);
+                if (isMapped(connection, made)) // mapped before it was watched
+                    mapped.push_back(made);
+            } else if (type == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (map->event == map->window)
+                    mapped.push_back(map->window);
+            }
             free(event);
         }
         if (window == XCB_WINDOW_NONE) {
-            window = titledWindow(connection, made, title, utf8Name);
+            window = titledWindow(connection, mapped, title, utf8Name);
             if (window != XCB_WINDOW_NONE)
                 run.secondsToMapped = elapsed();
         }
@@ -224,7 +244,8 @@ struct Comparison {
     Run baseline;
 };
 
-// Alternates the two programs so that both see the same machine conditions. A first start of
+// Alternates the two programs so that both see the same machine conditions; the start times of
+// a busy machine spread widely, so the medians are of 31 starts each. A first start of
 // each, not counted, warms the file cache and takes the look of its settled window.
 Comparison compare(const char* program, const std::string& title, const char* baseline,
                    const std::string& baselineTitle, int runs)
@@ -238,7 +259,9 @@ Comparison compare(const char* program, const std::string& title, const char* ba
     std::vector<double> drawn[2];
     std::vector<double> memory[2];
     for (int i = 0; i < runs; ++i) {
-        for (int which = 0; which < 2; ++which) {
+        for (int turn = 0; turn < 2; ++turn) {
+            // Each goes first in every other round, so that neither gains from its place.
+            const int which = (turn + i) % 2;
             const Run run = measure(paths[which], *titles[which], &looks[which], nullptr);
             mapped[which].push_back(run.secondsToMapped);
             drawn[which].push_back(run.secondsToDrawn);
@@ -260,7 +283,7 @@ int main(int argc, char* argv[])
                      argv[0]);
         return 2;
     }
-    const auto [program, baseline] = compare(argv[1], argv[2], argv[3], argv[4], 15);
+    const auto [program, baseline] = compare(argv[1], argv[2], argv[3], argv[4], 31);
     // What the user waits for is the window drawn: a window only mapped shows whatever was on
     // the screen before. The mapping is shown too; Qt sets up its screen-reader link between
     // the two for a window with no controls, and before mapping for a window with controls.
