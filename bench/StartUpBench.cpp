@@ -209,8 +209,14 @@ Run startAndMeasure(const char* program, const std::string& title, const Sample*
     if (!ended) {
         // Let it settle (pictures decoded, first paint done) before reading its peak memory.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        if (settled && window != XCB_WINDOW_NONE)
+        if (settled && window != XCB_WINDOW_NONE) {
             *settled = sample(connection, window);
+            // Without pixels to compare, every later start would count as drawn when mapped.
+            if (settled->row.empty() || settled->column.empty()) {
+                failure = "the pixels of its window could not be read";
+                run.secondsToDrawn = -1;
+            }
+        }
         kill(child, SIGTERM);
         wait4(child, &status, 0, &usage);
     }

@@ -52,6 +52,12 @@ void JpegPictureTest::topLeftPartIsDecodedAsQtDecodesIt_data()
     QTest::newRow("exactly the picture") << QSize(50, 40) << QSize(50, 40);
     QTest::newRow("room for more than the picture") << QSize(800, 600) << QSize(50, 40);
     QTest::newRow("one pixel") << QSize(1, 1) << QSize(1, 1);
+    // Colours are smoothed with the next column: a cut at a block edge, or at an even column,
+    // must not change the last column kept.
+    QTest::newRow("first column") << QSize(1, 40) << QSize(1, 40);
+    QTest::newRow("one block") << QSize(16, 40) << QSize(16, 40);
+    QTest::newRow("an even width") << QSize(20, 40) << QSize(20, 40);
+    QTest::newRow("two blocks") << QSize(32, 17) << QSize(32, 17);
 }
 
 void JpegPictureTest::topLeftPartIsDecodedAsQtDecodesIt()

@@ -302,6 +302,8 @@ void WindowLayoutTest::coverShowsThePhotographUnscaledFromTheTopLeft()
     QCOMPARE(photograph.size(), QSize(800, 600));
     QCOMPARE(shown.size(), QSize(565, 356));
     QCOMPARE(shown, photograph.copy(0, 0, 565, 356));
+    // Only that part is kept: nothing else of it can ever be seen.
+    QCOMPARE(image->pixmap().size(), QSize(565, 356));
 }
 
 void WindowLayoutTest::coverPhotographIsABaselineJpegBuiltIn()

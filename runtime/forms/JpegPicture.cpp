@@ -12,33 +12,41 @@ namespace runtime {
 
 namespace {
 
-// The library reports a fatal error by calling error_exit, which must not return: it jumps back
-// to decode() with the library's own message.
-struct ErrorJump {
-    jpeg_error_mgr manager;
+// The decoder's state, with the way back for its errors: the library reports a fatal error by
+// calling error_exit, which must not return, so it jumps back to decode() with the library's own
+// message. Kept by decode()'s caller, so that nothing the jump returns to was changed in the
+// frame that called setjmp.
+struct Decoder {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void jumpBack(j_common_ptr info)
 {
-    auto* errors = reinterpret_cast<ErrorJump*>(info->err);
-    info->err->format_message(info, errors->message);
-    std::longjmp(errors->jump, 1);
+    auto* decoder = static_cast<Decoder*>(info->client_data);
+    info->err->format_message(info, decoder->message);
+    std::longjmp(decoder->jump, 1);
 }
 
 // Warnings (a slightly damaged stream) leave the decoded picture as the library made it.
 void ignoreWarning(j_common_ptr, int) {}
 
-// Between setjmp and a jump back, only the caller's objects and trivially destructible ones
-// live here, so nothing is skipped by the jump.
-bool decode(const QByteArray& bytes, QSize largest, QImage& image, ErrorJump& errors)
+// Four bytes a pixel in the order of QImage::Format_RGB32 (0xffRRGGBB in the machine's own byte
+// order), the fourth set to 0xFF.
+constexpr J_COLOR_SPACE rgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+// Between setjmp and a jump back, only the caller's objects live here, so nothing is skipped
+// by the jump.
+bool decode(const QByteArray& bytes, QSize largest, QImage& image, Decoder& decoder)
 {
-    jpeg_decompress_struct info{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = jumpBack;
-    errors.manager.emit_message = ignoreWarning;
-    if (setjmp(errors.jump)) {
+    jpeg_decompress_struct& info = decoder.info;
+    info.client_data = &decoder;
+    info.err = jpeg_std_error(&decoder.errors);
+    decoder.errors.error_exit = jumpBack;
+    decoder.errors.emit_message = ignoreWarning;
+    if (setjmp(decoder.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -46,19 +54,22 @@ bool decode(const QByteArray& bytes, QSize largest, QImage& image, ErrorJump& er
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    // Four bytes a pixel in the order of QImage::Format_RGB32, the fourth set to 0xFF.
-    info.out_color_space = JCS_EXT_BGRX;
+    info.out_color_space = rgb32;
     jpeg_start_decompress(&info);
+    const JDIMENSION wanted = std::min<JDIMENSION>(info.output_width, JDIMENSION(largest.width()));
+    // Colours are smoothed with the column after, so the columns are cut one block past the
+    // last one wanted; the extra ones are dropped below.
+    const JDIMENSION block = JDIMENSION(info.max_h_samp_factor * info.min_DCT_scaled_size);
     JDIMENSION left = 0;
-    JDIMENSION width = std::min<JDIMENSION>(info.output_width, JDIMENSION(largest.width()));
+    JDIMENSION width = std::min<JDIMENSION>(info.output_width, (wanted / block + 1) * block);
     if (width < info.output_width)
-        jpeg_crop_scanline(&info, &left, &width); // from column 0: the width stays as asked
+        jpeg_crop_scanline(&info, &left, &width);
     const JDIMENSION rows = std::min<JDIMENSION>(info.output_height, JDIMENSION(largest.height()));
     image = QImage(int(info.output_width), int(rows), QImage::Format_RGB32);
     if (image.isNull()) {
-        std::snprintf(errors.message, sizeof errors.message, "no memory for %u x %u pixels",
+        std::snprintf(decoder.message, sizeof decoder.message, "no memory for %u x %u pixels",
                       info.output_width, rows);
-        std::longjmp(errors.jump, 1);
+        std::longjmp(decoder.jump, 1);
     }
     while (info.output_scanline < rows) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
@@ -67,6 +78,8 @@ bool decode(const QByteArray& bytes, QSize largest, QImage& image, ErrorJump& er
     // The rows below are never needed: stop without decoding them.
     jpeg_abort_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (JDIMENSION(image.width()) > wanted)
+        image = image.copy(0, 0, int(wanted), image.height());
     return true;
 }
 
@@ -83,10 +96,10 @@ QImage loadJpegPicture(const QString& resource, QSize largest)
     }
     const QByteArray bytes = file.readAll();
     QImage image;
-    ErrorJump errors{};
-    if (!decode(bytes, largest, image, errors)) {
+    Decoder decoder{};
+    if (!decode(bytes, largest, image, decoder)) {
         throw RuntimeError(QStringLiteral("The picture %1 cannot be shown: %2.")
-                               .arg(resource, QString::fromLocal8Bit(errors.message)));
+                               .arg(resource, QString::fromLocal8Bit(decoder.message)));
     }
     return image;
 }
