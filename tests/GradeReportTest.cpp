@@ -150,6 +150,9 @@ void GradeReportTest::longItemsWrapBetweenWholeCharacters_data()
     QTest::newRow("an emoji sequence joined by zero-width joiners at the cut")
         << 1 << QString::fromUtf8("ab👩‍👩‍👧cd") << 3 << false
         << QStringList{QString::fromUtf8("1:\"ab👩‍👩‍👧\""), "1:\"cd\""};
+    QTest::newRow("an emoji in a Hindi name at the cut")
+        << 1 << QString::fromUtf8("अनिल😀😀") << 4 << false
+        << QStringList{QString::fromUtf8("1:\"अनिल😀\""), QString::fromUtf8("1:\"😀\"")};
     QTest::newRow("a flag at the cut") << 1 << QString::fromUtf8("a🇫🇷b") << 2 << false
                                        << QStringList{QString::fromUtf8("1:\"a🇫🇷\""), "1:\"b\""};
     QTest::newRow("wide characters cut by their drawn width")

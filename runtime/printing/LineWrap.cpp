@@ -1,6 +1,7 @@
 #include "LineWrap.h"
 
-#include <QTextBoundaryFinder>
+#include "runtime/printing/Graphemes.h"
+
 #include <algorithm>
 #include <deque>
 
@@ -12,10 +13,7 @@ namespace {
 // never scanned ahead of the row being filled.
 class Boundaries {
 public:
-    explicit Boundaries(const QString& text)
-        : m_finder(QTextBoundaryFinder::Grapheme, text), m_size(text.size())
-    {
-    }
+    explicit Boundaries(const QString& text) : m_finder(text), m_size(text.size()) {}
 
     // The `n`-th boundary after `from` (n from 1); the text's end when there are fewer.
     qsizetype after(qsizetype from, qsizetype n)
@@ -34,7 +32,7 @@ public:
     }
 
 private:
-    QTextBoundaryFinder m_finder;
+    GraphemeFinder m_finder;
     qsizetype m_size;
     std::deque<qsizetype> m_ahead;
     bool m_done = false;

@@ -1,24 +1,9 @@
 #include "PrintLines.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <utility>
 
 namespace runtime {
-
-qsizetype graphemeCount(QStringView text)
-{
-    const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() >= 0x20 && c.unicode() < 0x0300 && !c.isSurrogate();
-    });
-    if (simple)
-        return text.size();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.toString());
-    qsizetype count = 0;
-    while (graphemes.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 PrintLines::PrintLines(CellMeasure cellsOf) : m_cellsOf(std::move(cellsOf)) {}
 

@@ -11,6 +11,8 @@
 // item reaches is its drawn width, in cells, so a long name pushes its grade down a line rather
 // than hiding it.
 
+#include "runtime/printing/Graphemes.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -28,10 +30,6 @@ using PrintLine = QList<PrintItem>;
 
 // The cells a text covers once drawn.
 using CellMeasure = std::function<qsizetype(QStringView text)>;
-
-// One cell per character as a reader sees it (a letter with its marks, a surrogate pair, an
-// emoji sequence): the width of any text in a font with one width for every character.
-qsizetype graphemeCount(QStringView text);
 
 class PrintLines {
 public:
