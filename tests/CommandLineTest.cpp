@@ -6,7 +6,9 @@
 
 #include "tests/support/DisplayFixtures.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,8 +24,10 @@ struct Run {
     QString err;
 };
 
-// The program started with no display at all, plus the given environment settings.
-Run runProgram(const QStringList& arguments, const QStringList& environment = {})
+// The program started with no display at all, plus the given environment settings, in the
+// given working folder.
+Run runProgram(const QStringList& arguments, const QStringList& environment = {},
+               const QString& workingFolder = {})
 {
     const QTemporaryDir runtimeFolder; // holds no Wayland socket
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -36,6 +40,7 @@ Run runProgram(const QStringList& arguments, const QStringList& environment = {}
 
     QProcess process;
     process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingFolder);
     process.start(QStringLiteral(VANTELLE_PROGRAM), arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {};
@@ -89,6 +94,7 @@ private slots:
     void helpNamesTheGradesFileAndDriveA();
     void versionAnswers_data();
     void versionAnswers();
+    void takesNoLibraryFromTheWorkingFolder();
     void startsOnAnXServerOfItsOwn();
     void startsQuietlyWithoutRuntimeFolder_data();
     void startsQuietlyWithoutRuntimeFolder();
@@ -197,6 +203,24 @@ void CommandLineTest::versionAnswers()
     const Run run = runProgram({option});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QStringLiteral("vantelle " VANTELLE_VERSION "\n"));
+}
+
+// Libraries planted in the folder the program is started from (here: copies of the compression
+// library under the names of those the program needs) are never loaded in place of the system's.
+void CommandLineTest::takesNoLibraryFromTheWorkingFolder()
+{
+    const QTemporaryDir folder;
+    const QString stranger =
+        QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libz.so.1");
+    QVERIFY2(QFileInfo::exists(stranger), qPrintable(stranger));
+    for (const char* name : {"libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6",
+                             "libjpeg.so.62", "libstdc++.so.6", "libc.so.6"})
+        QVERIFY(QFile::copy(stranger, folder.filePath(QString::fromLatin1(name))));
+
+    const Run run = runProgram({QStringLiteral("--version")}, {}, folder.path());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("vantelle " VANTELLE_VERSION "\n"));
 }
 
