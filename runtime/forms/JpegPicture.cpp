@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE declared first
+#include <cstdlib>
 #include <jpeglib.h>
 
 namespace runtime {
@@ -58,19 +59,23 @@ bool decode(const QByteArray& bytes, QSize largest, QImage& image, Decoder& deco
     jpeg_start_decompress(&info);
     const JDIMENSION wanted = std::min<JDIMENSION>(info.output_width, JDIMENSION(largest.width()));
     // Colours are smoothed with the column after, so the columns are cut one block past the
-    // last one wanted; the extra ones are dropped below.
+    // last one wanted; the extra ones stay in the rows, past the image's width.
     const JDIMENSION block = JDIMENSION(info.max_h_samp_factor * info.min_DCT_scaled_size);
     JDIMENSION left = 0;
     JDIMENSION width = std::min<JDIMENSION>(info.output_width, (wanted / block + 1) * block);
     if (width < info.output_width)
         jpeg_crop_scanline(&info, &left, &width);
     const JDIMENSION rows = std::min<JDIMENSION>(info.output_height, JDIMENSION(largest.height()));
-    image = QImage(int(info.output_width), int(rows), QImage::Format_RGB32);
-    if (image.isNull()) {
+    // The rows keep the extra columns, unseen past the image's width, so nothing is copied.
+    const qsizetype rowBytes = qsizetype(info.output_width) * 4;
+    void* pixels = std::malloc(size_t(rowBytes) * rows);
+    if (!pixels) {
         std::snprintf(decoder.message, sizeof decoder.message, "no memory for %u x %u pixels",
                       info.output_width, rows);
         std::longjmp(decoder.jump, 1);
     }
+    image = QImage(static_cast<uchar*>(pixels), int(wanted), int(rows), rowBytes,
+                   QImage::Format_RGB32, std::free, pixels);
     while (info.output_scanline < rows) {
         JSAMPROW row = image.scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -78,8 +83,6 @@ bool decode(const QByteArray& bytes, QSize largest, QImage& image, Decoder& deco
     // The rows below are never needed: stop without decoding them.
     jpeg_abort_decompress(&info);
     jpeg_destroy_decompress(&info);
-    if (JDIMENSION(image.width()) > wanted)
-        image = image.copy(0, 0, int(wanted), image.height());
     return true;
 }
 
