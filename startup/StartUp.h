@@ -1,10 +1,12 @@
 #pragma once
 
 // The program's start: the command line and the display checked, a runtime folder for Qt when
-// the session has none, then the process policies, the application object, the start window and
-// the event loop.
+// the session has none, then the start window's pictures begun, the process policies, the
+// application object, the start window and the event loop. The start window tells its
+// definition (a static definition()).
 
 #include "runtime/forms/Handler.h"
+#include "runtime/forms/PicturesAhead.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/CommandLine.h"
 #include "startup/DisplayCheck.h"
@@ -28,6 +30,8 @@ int startUp(int& argc, char** argv)
     if (const std::optional<int> refused = refuseWithoutDisplay(&checkedConnection))
         return *refused;
     provideRuntimeFolder();
+    // While the application connects to the display.
+    runtime::decodePicturesAhead(StartWindow::definition());
     QApplication application(argc, argv);
     checkedConnection.reset();
     configureApplication();

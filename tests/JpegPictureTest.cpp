@@ -1,10 +1,15 @@
 // Pictures decoded straight through the JPEG library: the top-left part asked for, pixel for pixel
-// as Qt's own JPEG reader makes it, and a plain error for what is not a picture.
+// as Qt's own JPEG reader makes it, and a plain error for what is not a picture; and pictures
+// decoded ahead of their window: the part the window can show, taken by the window it was
+// decoded for, errors and all.
 
 #include "runtime/forms/JpegPicture.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/forms/PicturesAhead.h"
+#include "runtime/forms/Window.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +25,11 @@ private slots:
     void topLeftPartIsDecodedAsQtDecodesIt();
     void unreadablePictureIsAnError_data();
     void unreadablePictureIsAnError();
+    void seenPartIsWhatTheWindowCanShow_data();
+    void seenPartIsWhatTheWindowCanShow();
+    void pictureDecodedAheadIsTakenByItsWindow();
+    void errorDecodingAheadIsRaisedWhenTheWindowIsBuilt();
+    void windowShowsThePictureDecodedAheadForIt();
 
 private:
     QTemporaryDir m_folder;
@@ -105,6 +115,109 @@ void JpegPictureTest::unreadablePictureIsAnError()
     }
     // Nothing to show: nothing is read.
     QVERIFY(loadJpegPicture(path, QSize(0, 10)).isNull());
+}
+
+// A window of `client` pixels holding one picture at `place` (in pixels).
+static runtime::WindowDefinition pictureWindow(const QString& picture, QSize client, QRect place)
+{
+    const int twips = runtime::twipsPerPixel;
+    runtime::WindowDefinition window{QStringLiteral("frmPicture"),
+                                     QStringLiteral("Picture"),
+                                     client.width() * twips,
+                                     client.height() * twips,
+                                     std::nullopt,
+                                     {}};
+    window.controls.push_back(runtime::picture("Image1", "",
+                                               {place.left() * twips, place.top() * twips,
+                                                place.width() * twips, place.height() * twips}));
+    window.controls.back().picture = picture;
+    return window;
+}
+
+void JpegPictureTest::seenPartIsWhatTheWindowCanShow_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QSize>("seen");
+
+    QTest::newRow("the cover: larger than its window")
+        << QSize(565, 356) << QRect(0, 0, 800, 632) << QSize(565, 356);
+    QTest::newRow("inside the window")
+        << QSize(565, 356) << QRect(10, 20, 100, 50) << QSize(100, 50);
+    QTest::newRow("cut by the window's right and bottom edges")
+        << QSize(565, 356) << QRect(500, 300, 100, 100) << QSize(65, 56);
+    QTest::newRow("past the window's edge")
+        << QSize(565, 356) << QRect(600, 0, 100, 100) << QSize(-35, 100);
+}
+
+void JpegPictureTest::seenPartIsWhatTheWindowCanShow()
+{
+    QFETCH(QSize, client);
+    QFETCH(QRect, place);
+    QFETCH(QSize, seen);
+
+    const runtime::WindowDefinition window = pictureWindow(m_picture, client, place);
+    QCOMPARE(runtime::seenPictureSize(window, window.controls.front()), seen);
+}
+
+void JpegPictureTest::pictureDecodedAheadIsTakenByItsWindow()
+{
+    const runtime::WindowDefinition small =
+        pictureWindow(m_picture, QSize(21, 13), QRect(0, 0, 50, 40));
+    const runtime::WindowDefinition large =
+        pictureWindow(m_picture, QSize(60, 60), QRect(0, 0, 50, 40));
+    runtime::decodePicturesAhead(small);
+    // Another window with the same picture is not given the part decoded for the first.
+    QCOMPARE(runtime::seenPicture(large, large.controls.front()).size(), QSize(50, 40));
+    const QImage ahead = runtime::seenPicture(small, small.controls.front());
+    QCOMPARE(ahead.size(), QSize(21, 13));
+    QCOMPARE(ahead, loadJpegPicture(m_picture, QSize(21, 13)));
+    // Taken once: the next window of that kind decodes its own.
+    QCOMPARE(runtime::seenPicture(small, small.controls.front()), ahead);
+}
+
+void JpegPictureTest::errorDecodingAheadIsRaisedWhenTheWindowIsBuilt()
+{
+    const QString notAPicture = m_folder.filePath(QStringLiteral("text.jpg"));
+    QFile file(notAPicture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture\n");
+    file.close();
+    const QString missing = m_folder.filePath(QStringLiteral("missing.jpg"));
+
+    for (const QString& picture : {notAPicture, missing}) {
+        const runtime::WindowDefinition window =
+            pictureWindow(picture, QSize(20, 20), QRect(0, 0, 20, 20));
+        runtime::decodePicturesAhead(window); // raises nothing before the window is built
+        QVERIFY_THROWS_EXCEPTION(runtime::RuntimeError,
+                                 runtime::seenPicture(window, window.controls.front()));
+    }
+}
+
+namespace {
+
+class PictureWindow : public runtime::Window {
+public:
+    explicit PictureWindow(const runtime::WindowDefinition& definition) : Window(definition) {}
+};
+
+} // namespace
+
+// The window takes the part decoded ahead for it rather than decoding its picture again: here
+// the picture's file is gone by the time the window is built.
+void JpegPictureTest::windowShowsThePictureDecodedAheadForIt()
+{
+    const QString picture = m_folder.filePath(QStringLiteral("ahead.jpg"));
+    QVERIFY(QFile::copy(m_picture, picture));
+    const runtime::WindowDefinition definition =
+        pictureWindow(picture, QSize(40, 30), QRect(0, 0, 50, 40));
+    runtime::decodePicturesAhead(definition);
+    QVERIFY(QFile::remove(picture));
+
+    const PictureWindow window(definition);
+    const auto* image = window.findChild<QLabel*>(QStringLiteral("Image1"));
+    QVERIFY(image);
+    QCOMPARE(image->pixmap().toImage(), loadJpegPicture(m_picture, QSize(40, 30)));
 }
 
 QTEST_MAIN(JpegPictureTest)

@@ -11,7 +11,7 @@
 
 namespace {
 
-const runtime::WindowDefinition definition{
+const runtime::WindowDefinition brokenDefinition{
     .name = "frmBroken",
     .caption = "Broken",
     .clientWidth = 1500,
@@ -22,7 +22,8 @@ const runtime::WindowDefinition definition{
 
 class frmBroken : public runtime::Window {
 public:
-    frmBroken() : Window(definition) {}
+    frmBroken() : Window(brokenDefinition) {}
+    static const runtime::WindowDefinition& definition() { return brokenDefinition; }
 };
 
 } // namespace

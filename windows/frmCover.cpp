@@ -8,7 +8,7 @@ namespace {
 using namespace runtime;
 
 // clang-format off
-const WindowDefinition definition{
+const WindowDefinition coverDefinition{
     .name = "frmCover",
     .caption = "Quenmoor Course Vantelle",
     .clientWidth = 8475,
@@ -25,7 +25,12 @@ const WindowDefinition definition{
 
 } // namespace
 
-frmCover::frmCover() : Window(definition)
+const runtime::WindowDefinition& frmCover::definition()
+{
+    return coverDefinition;
+}
+
+frmCover::frmCover() : Window(coverDefinition)
 {
     onTick("Timer1", &frmCover::timer1Tick);
 }

@@ -1,7 +1,7 @@
 #include "FormLoader.h"
 
 #include "runtime/forms/AccessibleRoles.h"
-#include "runtime/forms/JpegPicture.h"
+#include "runtime/forms/PicturesAhead.h"
 #include "runtime/forms/ReturnPressesButton.h"
 #include "runtime/forms/WindowCheck.h"
 
@@ -22,8 +22,8 @@ QRect pixelRect(const TwipsRect& place)
     return {pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height)};
 }
 
-QObject* createControl(const ControlDefinition& definition, QWidget* parent,
-                       ReturnPressesButton* returnPresses)
+QObject* createControl(const WindowDefinition& form, const ControlDefinition& definition,
+                       QWidget* parent, ReturnPressesButton* returnPresses)
 {
     switch (definition.kind) {
     case ControlKind::Button: {
@@ -59,12 +59,9 @@ QObject* createControl(const ControlDefinition& definition, QWidget* parent,
     }
     case ControlKind::Picture: {
         auto* image = new QLabel(parent);
-        // The picture at its own size from the top-left corner. Windows keep their size, so
-        // only the part inside the control and the window is ever seen, and only that is kept.
-        const QRect place = pixelRect(definition.place);
-        const QSize seen =
-            place.size().boundedTo(parent->window()->size() - QSize(place.left(), place.top()));
-        image->setPixmap(QPixmap::fromImage(loadJpegPicture(definition.picture, seen)));
+        // The picture at its own size from the top-left corner; only the part that can ever be
+        // seen is kept, decoded ahead when the window was the program's first.
+        image->setPixmap(QPixmap::fromImage(seenPicture(form, definition)));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setScaledContents(false);
         // The text alternative a screen reader reads for the picture.
@@ -121,16 +118,15 @@ QFont windowFont()
     return font;
 }
 
-QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
-                                                  const WindowDefinition& definition)
+QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window, const WindowDefinition& form)
 {
-    checkWindowDefinition(definition);
+    checkWindowDefinition(form);
     // Before the window's first accessibility event, which would fix its role for good; a
     // window is built once the application object exists, as the roles need.
     installAccessibleRoles();
-    window->setWindowTitle(definition.caption);
+    window->setWindowTitle(form.caption);
     window->setFont(windowFont());
-    window->setFixedSize(pixels(definition.clientWidth), pixels(definition.clientHeight));
+    window->setFixedSize(pixels(form.clientWidth), pixels(form.clientHeight));
     // The back colour is painted by the window itself (Window::paintEvent), not set in its
     // palette: a palette of its own gives every new window and each of its controls a new palette
     // key, and the style caches its button pictures under that key, so each load would add
@@ -140,13 +136,13 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
     std::vector<std::pair<int, QWidget*>> focusOrder;
     auto* returnPresses = new ReturnPressesButton(window);
     // Frames first, so the controls they hold can be placed in them whatever the table's order.
-    for (const ControlDefinition& definition : definition.controls) {
+    for (const ControlDefinition& definition : form.controls) {
         if (definition.kind == ControlKind::Frame) {
             controls.insert({definition.name.name, definition.name.index},
-                            createControl(definition, window, returnPresses));
+                            createControl(form, definition, window, returnPresses));
         }
     }
-    for (const ControlDefinition& definition : definition.controls) {
+    for (const ControlDefinition& definition : form.controls) {
         const std::pair key{definition.name.name, definition.name.index};
         QObject* control = controls.value(key);
         if (!control) {
@@ -154,7 +150,7 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
                 definition.container.isEmpty()
                     ? window
                     : qobject_cast<QWidget*>(controls.value({definition.container, -1}));
-            control = createControl(definition, parent, returnPresses);
+            control = createControl(form, definition, parent, returnPresses);
             controls.insert(key, control);
         }
         control->setObjectName(definition.name.name);
@@ -167,7 +163,7 @@ QHash<std::pair<QString, int>, QObject*> loadForm(QWidget* window,
         }
     }
 
-    linkLabels(definition.controls, controls);
+    linkLabels(form.controls, controls);
 
     std::sort(focusOrder.begin(), focusOrder.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -88,16 +88,20 @@ bool decode(const QByteArray& bytes, QSize largest, QImage& image, Decoder& deco
 
 } // namespace
 
-QImage loadJpegPicture(const QString& resource, QSize largest)
+QByteArray readPicture(const QString& resource)
 {
-    if (largest.isEmpty())
-        return {};
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
         throw RuntimeError(
             QStringLiteral("The picture %1 cannot be read: %2.").arg(resource, file.errorString()));
     }
-    const QByteArray bytes = file.readAll();
+    return file.readAll();
+}
+
+QImage decodeJpegPicture(const QByteArray& bytes, QSize largest, const QString& resource)
+{
+    if (largest.isEmpty())
+        return {};
     QImage image;
     Decoder decoder{};
     if (!decode(bytes, largest, image, decoder)) {
@@ -105,6 +109,13 @@ QImage loadJpegPicture(const QString& resource, QSize largest)
                                .arg(resource, QString::fromLocal8Bit(decoder.message)));
     }
     return image;
+}
+
+QImage loadJpegPicture(const QString& resource, QSize largest)
+{
+    if (largest.isEmpty())
+        return {};
+    return decodeJpegPicture(readPicture(resource), largest, resource);
 }
 
 } // namespace runtime

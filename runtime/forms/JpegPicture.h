@@ -9,9 +9,17 @@
 
 namespace runtime {
 
-// The top-left part of the JPEG picture `resource` (a resource path, or any file), at most
-// `largest` (the whole picture when it is smaller), at the picture's own scale; nothing when
-// `largest` is empty. Raises an error naming the picture when it cannot be read or decoded.
+// The bytes of the picture `resource` (a resource path, or any file). Raises an error naming it
+// when it cannot be read.
+QByteArray readPicture(const QString& resource);
+
+// The top-left part of the JPEG picture in `bytes`, at most `largest` (the whole picture when it
+// is smaller), at the picture's own scale; nothing when `largest` is empty. Raises an error
+// naming `resource` when it cannot be decoded. Safe on any thread, before the application
+// object exists too: it uses no Qt object, only the library and an image.
+QImage decodeJpegPicture(const QByteArray& bytes, QSize largest, const QString& resource);
+
+// The two above in one.
 QImage loadJpegPicture(const QString& resource, QSize largest);
 
 } // namespace runtime
