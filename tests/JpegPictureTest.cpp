@@ -13,6 +13,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 using runtime::loadJpegPicture;
 
@@ -30,6 +35,7 @@ private slots:
     void pictureDecodedAheadIsTakenByItsWindow();
     void errorDecodingAheadIsRaisedWhenTheWindowIsBuilt();
     void windowShowsThePictureDecodedAheadForIt();
+    void pictureIsDecodedWhenNoThreadCanBeHad();
 
 private:
     QTemporaryDir m_folder;
@@ -218,6 +224,50 @@ void JpegPictureTest::windowShowsThePictureDecodedAheadForIt()
     const auto* image = window.findChild<QLabel*>(QStringLiteral("Image1"));
     QVERIFY(image);
     QCOMPARE(image->pixmap().toImage(), loadJpegPicture(m_picture, QSize(40, 30)));
+}
+
+// A session at its limit of processes has no thread to spare: the picture is then decoded when
+// the window is built, and the program goes on. Root is never refused a thread, so as root the
+// limit is tried on the user nobody.
+void JpegPictureTest::pictureIsDecodedWhenNoThreadCanBeHad()
+{
+    QTemporaryDir shared;
+    const QString picture = shared.filePath(QStringLiteral("picture.jpg"));
+    QVERIFY(QFile::copy(m_picture, picture));
+    QVERIFY(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner | QFile::ReadOther |
+                                                     QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(picture, QFile::ReadOwner | QFile::ReadOther));
+    const runtime::WindowDefinition definition =
+        pictureWindow(picture, QSize(40, 30), QRect(0, 0, 50, 40));
+    const QImage expected = loadJpegPicture(picture, QSize(40, 30));
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const rlimit oneProcess{1, 1};
+        if (setrlimit(RLIMIT_NPROC, &oneProcess) != 0)
+            _exit(4);
+        try {
+            std::thread([] {}).join();
+            _exit(5); // the limit did not bite
+        } catch (const std::system_error&) {
+        }
+        try {
+            runtime::decodePicturesAhead(definition);
+            _exit(runtime::seenPicture(definition, definition.controls.front()) == expected ? 0
+                                                                                            : 6);
+        } catch (...) {
+            _exit(7);
+        }
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    // 3, 4, 5: the limit could not be set; 6: a wrong picture; 7: an error escaped.
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_MAIN(JpegPictureTest)

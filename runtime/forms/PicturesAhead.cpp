@@ -4,6 +4,7 @@
 #include "runtime/forms/JpegPicture.h"
 
 #include <future>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -49,9 +50,13 @@ void decodePicturesAhead(const WindowDefinition& window)
         } catch (const RuntimeError&) {
             continue; // reported when the window is built, where errors are
         }
-        picturesAhead().push_back({control.picture, seen,
-                                   std::async(std::launch::async, decodeJpegPicture,
-                                              std::move(bytes), seen, control.picture)});
+        try {
+            picturesAhead().push_back({control.picture, seen,
+                                       std::async(std::launch::async, decodeJpegPicture,
+                                                  std::move(bytes), seen, control.picture)});
+        } catch (const std::system_error&) {
+            // No thread to be had: the window decodes the picture when it is built.
+        }
     }
 }
 
