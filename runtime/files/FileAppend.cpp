@@ -31,19 +31,21 @@ bool openForAppend(const QString& path, AppendTarget& target)
         return openGuarded(path, flags | O_APPEND, Access::Appending, target.opened);
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        // The records may be personal data: a new file is readable by its owner only.
-        target.readable = openAs(O_RDWR | O_CREAT | O_EXCL);
-        if (target.readable || errno != EEXIST)
-            return target.readable;
+        // Every record but the first finds the file there.
         target.readable = openAs(O_RDWR);
         if (target.readable || (errno == EACCES && openAs(O_WRONLY)))
             return true;
-        // ENOENT after EEXIST: removed in between, or a link to nothing (reported as such).
+        // A link to nothing is reported as such, not replaced by a new file.
         const int error = errno;
         if (error != ENOENT || QFileInfo(path).isSymLink()) {
             errno = error;
             return false;
         }
+        // The records may be personal data: a new file is readable by its owner only.
+        target.readable = openAs(O_RDWR | O_CREAT | O_EXCL);
+        if (target.readable || errno != EEXIST)
+            return target.readable;
+        // EEXIST: another program made it in between; it is opened as it is.
     }
     return false;
 }

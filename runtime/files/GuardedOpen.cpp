@@ -71,10 +71,13 @@ bool openGuarded(const QString& path, int flags, Access access, GuardedFile& ope
                             flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         }));
         if (file.get() >= 0) {
-            if (::fstat(file.get(), &status) < 0)
-                return false;
-            if (shared && S_ISREG(status.st_mode) && status.st_uid != ::geteuid())
-                raiseFileOfAnotherUser(path, shownPath, writing);
+            // In a folder others can write, a file of another user's is refused.
+            if (shared) {
+                if (::fstat(file.get(), &status) < 0)
+                    return false;
+                if (S_ISREG(status.st_mode) && status.st_uid != ::geteuid())
+                    raiseFileOfAnotherUser(path, shownPath, writing);
+            }
             opened.file = std::move(file);
             opened.folder = std::move(folder);
             return true;
