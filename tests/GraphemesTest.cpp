@@ -56,6 +56,7 @@ void GraphemesTest::textIsCutBetweenWholeCharacters_data()
     row("Malayalam dot reph joins the letter after it", {"\u0D4Eക", "😀"});
     row("Myanmar spacing vowel sign", {"ကာ", "😀"});
     row("Khmer letter with its marks", {"កុំ", "😀"});
+    row("an emoji sequence holding a Tamil vowel sign that extends", {"😀\u0BBE\u200D😀", "a"});
     row("Tamil fraction beyond 16 bits", {"\U00011FC0", "\U00011FC1", "😀"});
     row("Tibetan letter with its vowel sign", {"ཀི", "😀"});
 }

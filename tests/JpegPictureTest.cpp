@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -231,7 +232,9 @@ void JpegPictureTest::windowShowsThePictureDecodedAheadForIt()
 // limit is tried on the user nobody.
 void JpegPictureTest::pictureIsDecodedWhenNoThreadCanBeHad()
 {
-    QTemporaryDir shared;
+    // In /tmp, which every user may enter, whatever TMPDIR says.
+    QTemporaryDir shared(QStringLiteral("/tmp/vantelle-picture-XXXXXX"));
+    QVERIFY(shared.isValid());
     const QString picture = shared.filePath(QStringLiteral("picture.jpg"));
     QVERIFY(QFile::copy(m_picture, picture));
     QVERIFY(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner |
@@ -245,7 +248,9 @@ void JpegPictureTest::pictureIsDecodedWhenNoThreadCanBeHad()
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        alarm(20); // a child that hangs fails the test instead of holding it up
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(3);
         const rlimit oneProcess{1, 1};
         if (setrlimit(RLIMIT_NPROC, &oneProcess) != 0)
@@ -265,7 +270,7 @@ void JpegPictureTest::pictureIsDecodedWhenNoThreadCanBeHad()
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
+    QVERIFY2(WIFEXITED(status), "the child was ended by a signal (20 s alarm: it hung)");
     // 3, 4, 5: the limit could not be set; 6: a wrong picture; 7: an error escaped.
     QCOMPARE(WEXITSTATUS(status), 0);
 }

@@ -1,6 +1,7 @@
 #include "Graphemes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace runtime {
 
@@ -36,6 +37,11 @@ bool isTailored(QChar::Script script)
 char32_t standInFor(char32_t c)
 {
     const bool wide = QChar::requiresSurrogates(c);
+    // Vowel signs that are spacing by their category but extend the letter in the rules.
+    static constexpr char32_t extending[] = {0x09BE, 0x09D7, 0x0B3E, 0x0B57, 0x0BBE, 0x0BD7, 0x0CC2,
+                                             0x0CD5, 0x0CD6, 0x0D3E, 0x0D57, 0x0DCF, 0x0DDF};
+    if (std::find(std::begin(extending), std::end(extending), c) != std::end(extending))
+        return U'\u0300';
     switch (QChar::category(c)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_Enclosing:

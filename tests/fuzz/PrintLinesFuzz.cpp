@@ -59,13 +59,16 @@ bool isEmoji(char32_t c)
            (c >= 0x1F546 && c <= 0x1F64F) || (c >= 0x1F680 && c <= 0x1F6FF);
 }
 
-// A control character, after which a text may always be cut.
+// A control character, after which a text may always be cut (or one that may be).
 bool isControl(char32_t c)
 {
     switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
+    // Some code points not yet given a character are controls too (U+2065, U+FFF0…): the model
+    // allows a cut after any of them.
+    case QChar::Other_NotAssigned:
         return true;
     case QChar::Other_Format:
         // Joiners and tags join what comes before; the Arabic signs join what follows.
