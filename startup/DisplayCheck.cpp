@@ -1,13 +1,11 @@
 #include "DisplayCheck.h"
 
 #include "startup/DisplayConnection.h"
-#include "startup/ProgramNames.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QList>
-#include <cstdio>
 
 namespace startup {
 
@@ -43,14 +41,13 @@ bool waylandPluginInstalled()
     return !platforms.entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files).isEmpty();
 }
 
-// Why X11 cannot start; nothing when it can, and then the connection made stays in `connection`.
-std::optional<QByteArray> x11Missing(std::unique_ptr<XConnection>& connection)
+// Why X11 cannot start; nothing when it can.
+std::optional<QByteArray> x11Missing()
 {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())
         return QByteArray("DISPLAY is not set");
-    connection = std::make_unique<XConnection>(display);
-    if (!connection->answered())
+    if (!xServerAnswers(display))
         return "cannot connect to the X display DISPLAY=" + display;
     return std::nullopt;
 }
@@ -73,15 +70,16 @@ std::optional<QByteArray> waylandMissing()
     return std::nullopt;
 }
 
-// Why none of the platforms Qt will try finds its display; nothing when one of them can start.
-std::optional<QByteArray> missingDisplay(std::unique_ptr<XConnection>& connection)
+} // namespace
+
+std::optional<QByteArray> missingDisplay()
 {
     const QList<QByteArray> platforms = platformsQtTries();
     QList<QByteArray> reasons;
     for (const QByteArray& name : platforms) {
         std::optional<QByteArray> reason;
         if (name == "xcb")
-            reason = x11Missing(connection);
+            reason = x11Missing();
         else if (name.startsWith("wayland"))
             reason = waylandMissing();
         if (!reason)
@@ -95,22 +93,6 @@ std::optional<QByteArray> missingDisplay(std::unique_ptr<XConnection>& connectio
     if (neitherSet && (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || reasons.size() == 2))
         return QByteArray(neitherIsSet);
     return reasons.join("; ");
-}
-
-} // namespace
-
-std::optional<int> refuseWithoutDisplay(std::unique_ptr<XConnection>* keepOpen)
-{
-    std::unique_ptr<XConnection> connection;
-    const std::optional<QByteArray> reason = missingDisplay(connection);
-    if (!reason) {
-        if (keepOpen)
-            *keepOpen = std::move(connection);
-        return std::nullopt;
-    }
-    std::fprintf(stderr, "%s: no graphical display is available (%s)\n", program::commandName,
-                 reason->constData());
-    return 1;
 }
 
 } // namespace startup

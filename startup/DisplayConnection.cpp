@@ -8,16 +8,18 @@
 
 namespace startup {
 
+namespace {
+
 // libxcb's three functions, loaded once and left loaded: Qt's X11 plugin links the same library.
-struct XConnection::Library {
+struct XcbLibrary {
     void* (*connect)(const char* display, int* screen) = nullptr;
     int (*hasError)(void* connection) = nullptr;
     void (*disconnect)(void* connection) = nullptr;
 
-    static const Library* load()
+    static const XcbLibrary* load()
     {
-        static const Library library = [] {
-            Library loaded;
+        static const XcbLibrary library = [] {
+            XcbLibrary loaded;
             if (void* handle = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL)) {
                 loaded.connect = reinterpret_cast<decltype(connect)>(dlsym(handle, "xcb_connect"));
                 loaded.hasError =
@@ -31,19 +33,18 @@ struct XConnection::Library {
     }
 };
 
-XConnection::XConnection(const QByteArray& display) : m_library(Library::load())
-{
-    if (!m_library)
-        return;
-    m_connection = m_library->connect(display.constData(), nullptr);
-    m_answered = m_library->hasError(m_connection) == 0;
-}
+} // namespace
 
-XConnection::~XConnection()
+bool xServerAnswers(const QByteArray& display)
 {
+    const XcbLibrary* library = XcbLibrary::load();
+    if (!library)
+        return true;
+    void* connection = library->connect(display.constData(), nullptr);
+    const bool answered = library->hasError(connection) == 0;
     // Even a failed connection is an object to free.
-    if (m_connection)
-        m_library->disconnect(m_connection);
+    library->disconnect(connection);
+    return answered;
 }
 
 bool waylandCompositorAnswers(const QByteArray& display, const QByteArray& runtimeFolder)

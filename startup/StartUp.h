@@ -1,15 +1,15 @@
 #pragma once
 
-// The program's start: the command line and the display checked, a runtime folder for Qt when
-// the session has none, then the start window's pictures begun, the process policies, the
-// application object, the start window and the event loop. The start window tells its
-// definition (a static definition()).
+// The program's start: the command line answered, a runtime folder for Qt when the session has
+// none, then the start window's pictures begun, the application object connected to the display
+// (or the missing display named), the process policies, the start window and the event loop. The
+// start window tells its definition (a static definition()).
 
 #include "runtime/forms/Handler.h"
 #include "runtime/forms/PicturesAhead.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/CommandLine.h"
-#include "startup/DisplayCheck.h"
+#include "startup/ConnectedApplication.h"
 #include "startup/RuntimeFolder.h"
 
 #include <QApplication>
@@ -26,14 +26,10 @@ int startUp(int& argc, char** argv)
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
-    std::unique_ptr<XConnection> checkedConnection;
-    if (const std::optional<int> refused = refuseWithoutDisplay(&checkedConnection))
-        return *refused;
     provideRuntimeFolder();
     // While the application connects to the display.
     runtime::decodePicturesAhead(StartWindow::definition());
-    QApplication application(argc, argv);
-    checkedConnection.reset();
+    const std::unique_ptr<QApplication> application = connectApplication(argc, argv);
     configureApplication();
     // A start window that cannot be built is reported like any other error, then the program
     // ends: there is no window to go on with.
@@ -44,7 +40,7 @@ int startUp(int& argc, char** argv)
     });
     if (!shown)
         return 1;
-    return application.exec();
+    return application->exec();
 }
 
 } // namespace startup

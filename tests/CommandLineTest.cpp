@@ -98,6 +98,9 @@ private slots:
     void startsOnAnXServerOfItsOwn();
     void startsQuietlyWithoutRuntimeFolder_data();
     void startsQuietlyWithoutRuntimeFolder();
+    void passesOnWhatQtSaysWhileConnecting();
+    void otherPlatformFailuresEndWithQtsWords_data();
+    void otherPlatformFailuresEndWithQtsWords();
 };
 
 void CommandLineTest::refusesWithOneMessage_data()
@@ -224,9 +227,10 @@ void CommandLineTest::takesNoLibraryFromTheWorkingFolder()
     QCOMPARE(run.out, QStringLiteral("vantelle " VANTELLE_VERSION "\n"));
 }
 
-// A real X server with no other client, as in a bare X session: the display check's connection
-// must not make it start over under Qt's. Whether a start meets the server starting over is a
-// matter of timing, so the program starts ten times (it fails within a second when it does).
+// A real X server with no other client, as in a bare X session, which starts over whenever its
+// last client leaves: a connection made and dropped before Qt's own would make Qt's fail now and
+// then. Whether a start meets the server starting over is a matter of timing, so the program
+// starts ten times (it fails within a second when it does).
 void CommandLineTest::startsOnAnXServerOfItsOwn()
 {
     const PrivateXServer server;
@@ -275,6 +279,50 @@ void CommandLineTest::startsQuietlyWithoutRuntimeFolder()
     } else {
         QVERIFY2(errors.contains(u"XDG_RUNTIME_DIR not set"), qPrintable(errors));
     }
+}
+
+// Qt's messages are held back while the application connects to the display; on a start that
+// goes on they are all said.
+void CommandLineTest::passesOnWhatQtSaysWhileConnecting()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QTemporaryDir driveA;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_STYLE_OVERRIDE"), QStringLiteral("no-such-style"));
+    env.insert(QStringLiteral("VANTELLE_DRIVE_A"), driveA.path());
+    const QString errors = errorsOfAStart(env, 1500);
+    QVERIFY2(!errors.startsWith(u"ended at once"), qPrintable(errors));
+    QVERIFY2(errors.contains(u"invalid style override 'no-such-style'"), qPrintable(errors));
+}
+
+void CommandLineTest::otherPlatformFailuresEndWithQtsWords_data()
+{
+    // What Qt says, in this order.
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("a platform that is not installed")
+        << QStringList{R"(Could not find the Qt platform plugin "no-such-platform")",
+                       "no Qt platform plugin could be initialized"}
+        << "no-such-platform";
+    QTest::newRow("a platform's option Qt cannot follow")
+        << QStringList{"Could not find platform config file /no/such/file"}
+        << "offscreen:configfile=/no/such/file";
+}
+
+// A platform that cannot start for a reason other than its display is Qt's to explain: all it
+// said, in its order, and then status 1, without an abort.
+void CommandLineTest::otherPlatformFailuresEndWithQtsWords()
+{
+    QFETCH(QStringList, said);
+    QFETCH(QString, platform);
+    const Run run = runProgram({}, {"QT_QPA_PLATFORM=" + platform});
+    QCOMPARE(run.exitCode, 1);
+    qsizetype from = 0;
+    for (const QString& words : said) {
+        from = run.err.indexOf(words, from);
+        QVERIFY2(from >= 0, qPrintable(words + QStringLiteral(" in: ") + run.err));
+    }
+    QVERIFY2(!run.err.contains(u"no graphical display"), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -1,6 +1,6 @@
-// The display check lets the program start wherever Qt can reach a display: a real X server (a
-// private Xvfb), a socket where a Wayland compositor answers, or a platform that needs no
-// display. Refusals, as the terminal user sees them, are in CommandLineTest.
+// The display check blames no display that Qt can reach: a real X server (a private Xvfb), a
+// socket where a Wayland compositor answers, or a platform that needs no display. Refusals, as
+// the terminal user sees them, are in CommandLineTest.
 
 #include "startup/DisplayCheck.h"
 #include "tests/support/DisplayFixtures.h"
@@ -126,7 +126,7 @@ void DisplayCheckTest::reachableDisplayIsAccepted()
                                        : wayland == u"dead" ? QByteArray("wayland-gone")
                                                             : QByteArray());
 
-    QCOMPARE(startup::refuseWithoutDisplay(), std::nullopt);
+    QCOMPARE(startup::missingDisplay(), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(DisplayCheckTest)

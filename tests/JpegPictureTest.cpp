@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
 #include <grp.h>
@@ -29,6 +30,8 @@ private slots:
     void initTestCase();
     void topLeftPartIsDecodedAsQtDecodesIt_data();
     void topLeftPartIsDecodedAsQtDecodesIt();
+    void builtInPictureIsReadWhereItLies_data();
+    void builtInPictureIsReadWhereItLies();
     void unreadablePictureIsAnError_data();
     void unreadablePictureIsAnError();
     void seenPartIsWhatTheWindowCanShow_data();
@@ -87,6 +90,37 @@ void JpegPictureTest::topLeftPartIsDecodedAsQtDecodesIt()
     const QImage reference = QImage(m_picture).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
              reference.copy(QRect(QPoint(0, 0), decoded)));
+}
+
+void JpegPictureTest::builtInPictureIsReadWhereItLies_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("source"); // in the source tree
+    QTest::addColumn<bool>("stored");    // as it is, not compressed
+    QTest::newRow("stored as it is") << ":/assets/cover.jpg"
+                                     << "assets/cover.jpg" << true;
+    // Not a picture, but bytes that rcc compresses: they are handed over all the same.
+    QTest::newRow("compressed") << ":/compressed/assets/CREDITS.md"
+                                << "assets/CREDITS.md" << false;
+}
+
+// A picture built into the program gives its own bytes; one stored as it is (as JPEG pictures
+// are) is not copied.
+void JpegPictureTest::builtInPictureIsReadWhereItLies()
+{
+    QFETCH(QString, resource);
+    QFETCH(QString, source);
+    QFETCH(bool, stored);
+    const QResource builtIn(resource);
+    QVERIFY(builtIn.isValid());
+    QCOMPARE(builtIn.compressionAlgorithm() == QResource::NoCompression, stored);
+
+    QFile original(QStringLiteral(VANTELLE_SOURCE_DIR "/") + source);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = runtime::readPicture(resource);
+    QCOMPARE(bytes, original.readAll());
+    if (stored)
+        QCOMPARE(static_cast<const void*>(bytes.constData()), builtIn.data());
 }
 
 void JpegPictureTest::unreadablePictureIsAnError_data()

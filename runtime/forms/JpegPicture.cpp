@@ -3,6 +3,8 @@
 #include "runtime/RuntimeError.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QResource>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE declared first
@@ -90,6 +92,16 @@ bool decode(const QByteArray& bytes, QSize largest, QImage& image, Decoder& deco
 
 QByteArray readPicture(const QString& resource)
 {
+    // A picture built into the program is used where it lies, without a file object or a copy.
+    // The C locale: a picture has no translations, and the user's locale is not looked up.
+    if (resource.startsWith(u':')) {
+        const QResource builtIn(resource, QLocale::c());
+        if (builtIn.isValid() && builtIn.data() &&
+            builtIn.compressionAlgorithm() == QResource::NoCompression) {
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(builtIn.data()),
+                                           builtIn.size());
+        }
+    }
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
         throw RuntimeError(

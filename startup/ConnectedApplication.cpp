@@ -1,0 +1,88 @@
+#include "ConnectedApplication.h"
+
+#include "startup/DisplayCheck.h"
+#include "startup/ProgramNames.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace startup {
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+// Set only while the application object is being made.
+struct Holding {
+    // Recursive: finding the missing display may itself give a message.
+    std::recursive_mutex mutex;
+    QtMessageHandler passOn = nullptr;
+    std::vector<HeldMessage> messages;
+};
+
+Holding& holding()
+{
+    static Holding state;
+    return state;
+}
+
+void passOnHeld(Holding& state)
+{
+    for (const HeldMessage& held : state.messages) {
+        const QMessageLogContext context(held.file.constData(), held.line,
+                                         held.function.constData(), held.category.constData());
+        state.passOn(held.type, context, held.text);
+    }
+    state.messages.clear();
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    Holding& state = holding();
+    const std::lock_guard lock(state.mutex);
+    if (type != QtFatalMsg) {
+        state.messages.push_back({type, QByteArray(context.file), context.line,
+                                  QByteArray(context.function), QByteArray(context.category),
+                                  text});
+        return;
+    }
+    if (const std::optional<QByteArray> reason = missingDisplay()) {
+        std::fprintf(stderr, "%s: no graphical display is available (%s)\n", program::commandName,
+                     reason->constData());
+    } else {
+        // Not the display (a platform named in QT_QPA_PLATFORM that is not installed, say): Qt's
+        // own words, in their order.
+        passOnHeld(state);
+        state.passOn(type, context, text);
+    }
+    // Instead of Qt's abort and its core dump. Qt is half way through making the application
+    // object: nothing of it is to be undone.
+    std::_Exit(1);
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> connectApplication(int& argc, char** argv)
+{
+    Holding& state = holding();
+    {
+        const std::lock_guard lock(state.mutex);
+        state.passOn = qInstallMessageHandler(holdMessage);
+    }
+    auto application = std::make_unique<QApplication>(argc, argv);
+    const std::lock_guard lock(state.mutex);
+    qInstallMessageHandler(state.passOn);
+    passOnHeld(state);
+    return application;
+}
+
+} // namespace startup
