@@ -189,6 +189,7 @@ void DrivePathTest::relativeFolderFromTheVariableIsRefused_data()
     QTest::newRow("from the current folder") << "./usb/drive-a";
     QTest::newRow("from the parent folder") << "../usb";
     QTest::newRow("a home folder written with a tilde") << "~/usb";
+    QTest::newRow("a name Qt reads as one of its resources") << ":/usb";
 }
 
 void DrivePathTest::relativeFolderFromTheVariableIsRefused()

@@ -11,6 +11,7 @@
 #include "tests/support/TemporaryDriveA.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -52,6 +53,7 @@ private slots:
     void writesTheExactRecordBytes();
     void readsBackWhatWasWritten();
     void appendingToAnAbsentFileCreatesIt();
+    void linkToANameBesideItIsFollowed();
     void readsLinesAsWritten_data();
     void readsLinesAsWritten();
     void readingAMissingFileNamesIt();
@@ -125,6 +127,27 @@ void GradesFileTest::appendingToAnAbsentFileCreatesIt()
     QCOMPARE(drive.gradesBytes(), QByteArray("\"Ann\",\"A\"\r\n"));
     QCOMPARE(QFile::permissions(drive.gradesFile()) & (QFile::ReadOther | QFile::ReadGroup),
              QFile::Permissions());
+}
+
+// The user's own grades file kept under another name in the same folder, reached by a link
+// that names it alone.
+void GradesFileTest::linkToANameBesideItIsFollowed()
+{
+    const TemporaryDriveA drive;
+    const QString kept = drive.folder() + QStringLiteral("/kept.dat");
+    {
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("\"Ann\",\"A\"\r\n"), 11);
+    }
+    QVERIFY(QFile::link(QStringLiteral("kept.dat"), drive.gradesFile()));
+    records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
+    QCOMPARE(records::readGradeRecords(records::gradesFilePath),
+             (Records{{"Ann", "A"}, {"Bo", "B"}}));
+    QVERIFY(QFileInfo(drive.gradesFile()).isSymLink());
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\"Ann\",\"A\"\r\n\"Bo\",\"B\"\r\n"));
 }
 
 void GradesFileTest::readsLinesAsWritten_data()

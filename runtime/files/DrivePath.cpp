@@ -57,8 +57,9 @@ QString driveAFolder(const DriveALocation& driveA)
     const QString fromEnvironment = qEnvironmentVariable(driveA.variable);
     if (fromEnvironment.isEmpty())
         return defaultDriveAFolder(driveA);
-    // A relative folder would depend on where the program happens to be started.
-    if (!QDir::isAbsolutePath(fromEnvironment)) {
+    // A relative folder would depend on where the program happens to be started. (A plain test:
+    // this runs on every append, and Qt would take a name starting with ':' for a resource.)
+    if (!fromEnvironment.startsWith(u'/')) {
         throw RuntimeError(
             QStringLiteral("Cannot use \"%1\" for drive A:, as %2 must name its folder by "
                            "the full path, starting with /.")

@@ -122,9 +122,10 @@ void appendToFile(const QString& path, QByteArrayView bytes, std::chrono::millis
             raiseWriteError(path, failure);
     }
 
-    QByteArray record = lineEndNeeded(target, sizeBefore, path).toByteArray();
-    record += bytes;
-    int failure = writeAll(file, record);
+    // One write, so that the line end and the record stand or fall together.
+    const QByteArrayView lineEnd = lineEndNeeded(target, sizeBefore, path);
+    int failure = lineEnd.isEmpty() ? writeAll(file, bytes)
+                                    : writeAll(file, lineEnd.toByteArray().append(bytes));
     if (failure == 0 && systemCalls().fsync(file) < 0)
         failure = errno;
     if (failure != 0) {

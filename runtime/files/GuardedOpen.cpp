@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace runtime {
 
@@ -34,6 +35,15 @@ int openFolder(int base, const QByteArray& path)
     return fd;
 }
 
+// A path as the system reads it: the folder part ("." when there is none) and the last name.
+std::pair<QByteArray, QByteArray> splitPath(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {QByteArray("."), path};
+    return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
+}
+
 // The text of the link open at `link`, read from that very link.
 QByteArray linkTarget(int link)
 {
@@ -53,11 +63,11 @@ QByteArray linkTarget(int link)
 bool openGuarded(const QString& path, int flags, Access access, GuardedFile& opened)
 {
     const bool writing = access == Access::Appending;
-    const QFileInfo info(path);
-    Descriptor folder(openFolder(AT_FDCWD, QFile::encodeName(info.absolutePath())));
+    const auto [folderPath, fileName] = splitPath(QFile::encodeName(path));
+    Descriptor folder(openFolder(AT_FDCWD, folderPath));
     if (folder.get() < 0)
         return false;
-    QByteArray name = QFile::encodeName(info.fileName());
+    QByteArray name = fileName;
     QString shownPath = path; // where the name stands, for the messages
 
     for (int links = 0;; ++links) {
@@ -110,17 +120,12 @@ bool openGuarded(const QString& path, int flags, Access access, GuardedFile& ope
         const QByteArray target = linkTarget(link.get());
         if (target.isEmpty())
             return false;
-        const qsizetype slash = target.lastIndexOf('/');
-        const QByteArray targetFolder = slash < 0    ? QByteArray(".")
-                                        : slash == 0 ? QByteArray("/")
-                                                     : target.left(slash);
+        const auto [targetFolder, targetName] = splitPath(target);
         Descriptor next(openFolder(target.startsWith('/') ? AT_FDCWD : folder.get(), targetFolder));
         if (next.get() < 0)
             return false;
         folder = std::move(next);
-        name = target.mid(slash + 1);
-        if (name.isEmpty())
-            name = ".";
+        name = targetName.isEmpty() ? QByteArray(".") : targetName;
         const QString targetPath = QFile::decodeName(target);
         shownPath = QDir::cleanPath(target.startsWith('/')
                                         ? targetPath

@@ -21,8 +21,9 @@ off_t lockRegularFile(int fd, const QString& path, Access access,
         raise(errno);
     if (!S_ISREG(info.st_mode))
         raiseNotAFile(path, info.st_mode, writing);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+    // A regular file: O_NONBLOCK, which kept a pipe from holding up the open, goes. O_APPEND is
+    // the only other status flag a data file is opened with.
+    if (::fcntl(fd, F_SETFL, writing ? O_APPEND : 0) < 0)
         raise(errno);
 
     if (const int failure =

@@ -14,9 +14,10 @@ namespace runtime {
 
 enum class Access { Reading, Appending };
 
-// `fd` was opened with O_NONBLOCK, so that a pipe could not hold the open. Raises when it is
-// not a regular file, else turns blocking back on for what follows, takes the file's lock
-// (shared for reading, exclusive for appending) within `lockWait`, and returns the size.
+// `fd` was opened with O_NONBLOCK, so that a pipe could not hold the open, and with O_APPEND when
+// appending (no other status flag either way). Raises when it is not a regular file, else turns
+// blocking back on for what follows, takes the file's lock (shared for reading, exclusive for
+// appending) within `lockWait`, and returns the size.
 off_t lockRegularFile(int fd, const QString& path, Access access,
                       std::chrono::milliseconds lockWait);
 
