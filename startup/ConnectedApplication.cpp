@@ -26,6 +26,9 @@ struct Holding {
     // Recursive: finding the missing display may itself give a message.
     std::recursive_mutex mutex;
     QtMessageHandler passOn = nullptr;
+    // False when Qt is told to end at a warning (QT_FATAL_WARNINGS, QT_FATAL_CRITICALS): such a
+    // warning is said at once, before Qt ends the program.
+    bool holds = true;
     std::vector<HeldMessage> messages;
 };
 
@@ -50,9 +53,13 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     Holding& state = holding();
     const std::lock_guard lock(state.mutex);
     if (type != QtFatalMsg) {
-        state.messages.push_back({type, QByteArray(context.file), context.line,
-                                  QByteArray(context.function), QByteArray(context.category),
-                                  text});
+        if (state.holds) {
+            state.messages.push_back({type, QByteArray(context.file), context.line,
+                                      QByteArray(context.function), QByteArray(context.category),
+                                      text});
+        } else {
+            state.passOn(type, context, text);
+        }
         return;
     }
     if (const std::optional<QByteArray> reason = missingDisplay()) {
@@ -76,6 +83,8 @@ std::unique_ptr<QApplication> connectApplication(int& argc, char** argv)
     Holding& state = holding();
     {
         const std::lock_guard lock(state.mutex);
+        state.holds = qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") &&
+                      qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS");
         state.passOn = qInstallMessageHandler(holdMessage);
     }
     auto application = std::make_unique<QApplication>(argc, argv);

@@ -5,7 +5,7 @@
 // display is missing, instead of Qt's generic message; when it gives up for another reason,
 // Qt's messages say why. Either way the program ends with status 1 rather than Qt's abort. The
 // messages Qt gives on a start that goes on are passed on, in their order, once the object is
-// made.
+// made (at once when Qt is told to end at a warning).
 
 #include <QApplication>
 #include <memory>

@@ -293,6 +293,13 @@ void CommandLineTest::passesOnWhatQtSaysWhileConnecting()
     const QString errors = errorsOfAStart(env, 1500);
     QVERIFY2(!errors.startsWith(u"ended at once"), qPrintable(errors));
     QVERIFY2(errors.contains(u"invalid style override 'no-such-style'"), qPrintable(errors));
+
+    // Told to end at the first warning, Qt ends there, and the warning has been said.
+    env.insert(QStringLiteral("QT_FATAL_WARNINGS"), QStringLiteral("1"));
+    const QString endedAt = errorsOfAStart(env, 10000);
+    QVERIFY2(endedAt.startsWith(u"ended at once") &&
+                 endedAt.contains(u"invalid style override 'no-such-style'"),
+             qPrintable(endedAt));
 }
 
 void CommandLineTest::otherPlatformFailuresEndWithQtsWords_data()
