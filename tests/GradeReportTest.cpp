@@ -68,6 +68,8 @@ private slots:
     void nothingPrintsOutsideTheMargins();
     void nameWiderThanThePageIsNotCut();
     void combiningAccentsKeepTheirColumns();
+    void namesInOtherScriptsPrintInTheirLetters_data();
+    void namesInOtherScriptsPrintInTheirLetters();
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes_data();
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes();
     void lineCutShortPrintsOnItsOwnLine();
@@ -330,6 +332,48 @@ void GradeReportTest::combiningAccentsKeepTheirColumns()
     QCOMPARE(lines[2].normalized(QString::NormalizationForm_C),
              row(QString::fromUtf8("José Ruiz"), "B"));
     QCOMPARE(lines[3], row("Ann", "C"));
+}
+
+void GradeReportTest::namesInOtherScriptsPrintInTheirLetters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Hindi") << QString::fromUtf8("अनिल कुमार");
+    QTest::newRow("Bengali") << QString::fromUtf8("সুমন রায়");
+    QTest::newRow("Thai") << QString::fromUtf8("สมชาย");
+    QTest::newRow("Amharic") << QString::fromUtf8("አበበ");
+    QTest::newRow("Georgian") << QString::fromUtf8("გიორგი");
+}
+
+// Drawn in its own letters, as text, with its grade beside it, on a machine set up as the
+// program's packages set it up: where no font has a script, the name prints as a black bar,
+// as wide as a row, and its grade goes to the next line.
+void GradeReportTest::namesInOtherScriptsPrintInTheirLetters()
+{
+    QFETCH(QString, name);
+    const TemporaryDriveA drive;
+    records::appendGradeRecord(records::gradesFilePath, {name, "B"});
+
+    const PdfWord* grade = nullptr;
+    const PdfWord* letter = nullptr;
+    const PdfWord* named = nullptr; // the word holding the name's first letter
+    const QList<PdfWord> words = pdfWords(printToPdf(drive));
+    for (const PdfWord& word : words) {
+        if (word.text == u"Grade")
+            grade = &word;
+        else if (word.text == u"B")
+            letter = &word;
+        else if (word.text.contains(name.front()))
+            named = &word;
+    }
+    QVERIFY2(grade && letter && named, qPrintable(QStringLiteral("%1 words").arg(words.size())));
+    // The letter under the heading's "Grade", on the name's row.
+    QCOMPARE(qRound(letter->left * 10), qRound(grade->left * 10));
+    QVERIFY2(letter->top < named->bottom && named->top < letter->bottom,
+             qPrintable(QStringLiteral("name %1-%2, grade %3-%4")
+                            .arg(named->top)
+                            .arg(named->bottom)
+                            .arg(letter->top)
+                            .arg(letter->bottom)));
 }
 
 void GradeReportTest::decomposedNameSetsItsGradeWhereTheComposedOneDoes_data()

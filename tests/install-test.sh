@@ -41,8 +41,8 @@ for width in 40 50 60 70 80; do
     check "manual page shows the record format at $width columns" bash -c \
         "MANWIDTH=$width man -l '$root/share/man/man1/vantelle.1.gz' 2>/dev/null | grep -qF '\"name\",\"letter\"'"
 done
-check "package recommends the Wayland plugin" \
-    grep -q 'set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")' "$build/CPackConfig.cmake"
+check "package recommends the Wayland plugin and the fonts for every script" \
+    grep -q 'set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-core")' "$build/CPackConfig.cmake"
 
 # --version and --help answer without a display and without opening a window.
 check "--version without a display" bash -c \
