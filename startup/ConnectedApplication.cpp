@@ -21,13 +21,16 @@ struct HeldMessage {
     QString text;
 };
 
-// Set only while the application object is being made.
+// Set only while the application object is being made. Qt may give messages on its other threads
+// meanwhile; it never calls the handler again on a thread that is in it (what finding the missing
+// display might say would go straight to the error output), so a plain mutex serves.
 struct Holding {
-    // Recursive: finding the missing display may itself give a message.
-    std::recursive_mutex mutex;
+    std::mutex mutex;
     QtMessageHandler passOn = nullptr;
-    // False when Qt is told to end at a warning (QT_FATAL_WARNINGS, QT_FATAL_CRITICALS): such a
-    // warning is said at once, before Qt ends the program.
+    // False once the held messages are handed back, and from the start when Qt is told to end at
+    // a warning (QT_FATAL_WARNINGS, QT_FATAL_CRITICALS): such a warning is said at once, before
+    // Qt ends the program. A message that waited for the lock while the held ones were handed
+    // back is then passed on too, not held for nobody.
     bool holds = true;
     std::vector<HeldMessage> messages;
 };
@@ -89,6 +92,7 @@ std::unique_ptr<QApplication> connectApplication(int& argc, char** argv)
     }
     auto application = std::make_unique<QApplication>(argc, argv);
     const std::lock_guard lock(state.mutex);
+    state.holds = false;
     qInstallMessageHandler(state.passOn);
     passOnHeld(state);
     return application;

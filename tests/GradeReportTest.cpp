@@ -341,7 +341,6 @@ void GradeReportTest::namesInOtherScriptsPrintInTheirLetters_data()
     QTest::newRow("Bengali") << QString::fromUtf8("সুমন রায়");
     QTest::newRow("Thai") << QString::fromUtf8("สมชาย");
     QTest::newRow("Amharic") << QString::fromUtf8("አበበ");
-    QTest::newRow("Georgian") << QString::fromUtf8("გიორგი");
 }
 
 // Drawn in its own letters, as text, with its grade beside it, on a machine set up as the

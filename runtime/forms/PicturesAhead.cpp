@@ -3,6 +3,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/forms/JpegPicture.h"
 
+#include <QThread>
 #include <future>
 #include <system_error>
 #include <utility>
@@ -38,12 +39,13 @@ QSize seenPictureSize(const WindowDefinition& window, const ControlDefinition& p
 
 void decodePicturesAhead(const WindowDefinition& window)
 {
+    // Qt takes the first thread that asks for its thread object for the program's main thread:
+    // this one, before any decoding thread starts. Those only decode.
+    QThread::currentThread();
     for (const ControlDefinition& control : window.controls) {
         const QSize seen = seenPictureSize(window, control);
         if (control.kind != ControlKind::Picture || seen.isEmpty())
             continue;
-        // Read here: the first Qt object made in the process, a file, makes its thread the one
-        // Qt takes for the program's main thread, as it must be. The other thread only decodes.
         QByteArray bytes;
         try {
             bytes = readPicture(control.picture);
