@@ -343,9 +343,9 @@ void GradeReportTest::namesInOtherScriptsPrintInTheirLetters_data()
     QTest::newRow("Amharic") << QString::fromUtf8("አበበ");
 }
 
-// Drawn in its own letters, as text, with its grade beside it, on a machine set up as the
-// program's packages set it up: where no font has a script, the name prints as a black bar,
-// as wide as a row, and its grade goes to the next line.
+// Drawn in its own letters, as text, with its grade beside it, on a machine with the program's
+// packages: where no font has a script, the name prints as a solid black bar, wider than the
+// name, and its grade goes to the next line.
 void GradeReportTest::namesInOtherScriptsPrintInTheirLetters()
 {
     QFETCH(QString, name);
