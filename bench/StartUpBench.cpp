@@ -250,9 +250,11 @@ struct Comparison {
     Run baseline;
 };
 
-// Alternates the two programs so that both see the same machine conditions; the start times of
-// a busy machine spread widely, so the medians are of 31 starts each. A first start of
-// each, not counted, warms the file cache and takes the look of its settled window.
+// Alternates the two programs so that both see the same machine conditions. The start times of a
+// busy machine spread widely (on 2 processors by a fifth from one start to the next: the ratio of
+// medians of 31 starts each wandered between 0.99 and 1.12 from run to run of the same programs),
+// so the medians are of 91 starts each. A first start of each, not counted, warms the file cache
+// and takes the look of its settled window.
 Comparison compare(const char* program, const std::string& title, const char* baseline,
                    const std::string& baselineTitle, int runs)
 {
@@ -289,7 +291,7 @@ int main(int argc, char* argv[])
                      argv[0]);
         return 2;
     }
-    const auto [program, baseline] = compare(argv[1], argv[2], argv[3], argv[4], 31);
+    const auto [program, baseline] = compare(argv[1], argv[2], argv[3], argv[4], 91);
     // What the user waits for is the window drawn: a window only mapped shows whatever was on
     // the screen before. The mapping is shown too; Qt sets up its screen-reader link between
     // the two for a window with no controls, and before mapping for a window with controls.
