@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages: to build and run, then the extra ones the tests and screenshots use.
 # fonts-noto-core: letters for the names in the scripts the other fonts lack (Indian, South-East
 # Asian, Ethiopic, …), which would print as black bars.
-RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev libjpeg-dev fonts-liberation2 fonts-dejavu-core \
+RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev libjpeg-dev libicu-dev fonts-liberation2 fonts-dejavu-core \
                 fonts-noto-core
 TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client poppler-utils locales fonts-droid-fallback \
                  desktop-file-utils appstream file man-db \

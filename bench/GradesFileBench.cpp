@@ -104,8 +104,6 @@ int main()
     });
     // On a busy machine the reader waits for a processor; its own processor time shows that.
     const double readProcessorSeconds = processorSeconds() - processorBefore;
-    const double listSeconds = secondsFor(
-        [&] { return records::readGradeRecords(records::gradesFilePath).size() == readCount; });
     QByteArray raw;
     const double rawSeconds = secondsFor([&] {
         QFile file(drive.filePath("grades.dat"));
@@ -118,9 +116,7 @@ int main()
                 millionsPerSecond, static_cast<long long>(readCount), readSeconds,
                 readProcessorSeconds, rawSeconds,
                 goalVerdict(readCount == recordCount && millionsPerSecond >= 5));
-    std::printf("records read into one list (as the tests do): %.2f million per second; names "
-                "%lld characters in all\n",
-                readCount / listSeconds / 1e6, static_cast<long long>(nameCharacters));
+    std::printf("names read: %lld characters in all\n", static_cast<long long>(nameCharacters));
     if (readCount != recordCount) {
         std::fprintf(stderr, "read %lld records of the %d written\n",
                      static_cast<long long>(readCount), recordCount);

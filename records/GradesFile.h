@@ -6,13 +6,12 @@
 #include "records/GradeRecord.h"
 #include "records/GradesFileLocation.h"
 
-#include <QList>
 #include <QString>
 
 namespace records {
 
-// Both take the program's own path and reach the real file through drive A:.
+// Takes the program's own path and reaches the real file through drive A:. The file is read
+// record by record with GradesReader.
 void appendGradeRecord(const QString& programPath, const GradeRecord& record);
-QList<GradeRecord> readGradeRecords(const QString& programPath);
 
 } // namespace records

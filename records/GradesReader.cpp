@@ -15,7 +15,8 @@ std::optional<GradeRecord> GradesReader::next()
 {
     for (;;) {
         if (const auto line = m_lines.nextLine())
-            return line->whole ? parseRecordLine(line->bytes) : lineAsText(line->bytes);
+            return line->whole ? parseRecordLine(line->bytes)
+                               : lineAsText(line->bytes, line->startsLine);
         if (m_atEnd)
             return std::nullopt;
         char piece[1 << 16];

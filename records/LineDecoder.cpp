@@ -47,10 +47,4 @@ QString decodeUtf8(QByteArrayView bytes)
     return utf8.decode(bytes);
 }
 
-QString decodeLine(QByteArrayView bytes)
-{
-    bytes = withoutByteOrderMark(bytes);
-    return bytes.isValidUtf8() ? decodeUtf8(bytes) : decodeWindows1252(bytes);
-}
-
 } // namespace records

@@ -13,6 +13,5 @@ QString decodeWindows1252(QByteArrayView bytes);
 QString decodeUtf8(QByteArrayView bytes);
 // The bytes without the byte-order mark an editor may put first.
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
-QString decodeLine(QByteArrayView bytes);
 
 } // namespace records

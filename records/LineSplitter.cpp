@@ -30,16 +30,12 @@ void LineSplitter::finish()
 bool LineSplitter::skipRestOfLineEnd()
 {
     const qsizetype size = m_buffer.size();
-    while (m_start < size && m_buffer[m_start] == '\r') {
+    while (m_start < size && m_buffer[m_start] == '\r')
         ++m_start;
-        ++m_examined;
-    }
     if (m_start == size)
         return false;
-    if (m_buffer[m_start] == '\n') {
+    if (m_buffer[m_start] == '\n')
         ++m_start;
-        ++m_examined;
-    }
     m_inLineEnd = false;
     return true;
 }
@@ -50,14 +46,13 @@ qsizetype LineSplitter::findLineEnd(qsizetype from, qsizetype to)
     qsizetype at = from;
     while (at < to && bytes[at] != '\n' && bytes[at] != '\r')
         ++at;
-    m_examined += qMin(at + 1, to) - from;
     return at;
 }
 
 Line LineSplitter::take(qsizetype length, qsizetype lineEndSize, bool endsLine)
 {
     const Line line{QByteArrayView(m_buffer.constData() + m_start, length),
-                    endsLine && !m_inLongLine};
+                    endsLine && !m_inLongLine, !m_inLongLine};
     m_start += length + lineEndSize;
     m_searched = 0;
     m_inLongLine = !endsLine;

@@ -27,6 +27,7 @@ inline constexpr qsizetype longestLine = 128 * 1024;
 struct Line {
     QByteArrayView bytes; // without its line end
     bool whole;           // false for each piece of a line longer than the longest
+    bool startsLine;      // false for the second and later pieces of such a line
 };
 
 class LineSplitter {
@@ -41,9 +42,6 @@ public:
     // when more bytes are needed (or, after finish(), when all have been handed on).
     std::optional<Line> nextLine();
 
-    // How many bytes the search for line ends has examined so far: each byte once at most.
-    qsizetype bytesExamined() const { return m_examined; }
-
 private:
     bool skipRestOfLineEnd();
     qsizetype findLineEnd(qsizetype from, qsizetype to);
@@ -56,7 +54,6 @@ private:
     bool m_inLineEnd = false; // a CR ended the last line: CRs and one LF after it belong to it
     bool m_inLongLine = false;
     bool m_finished = false;
-    qsizetype m_examined = 0;
 };
 
 } // namespace records

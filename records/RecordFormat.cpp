@@ -49,9 +49,11 @@ GradeRecord parseRecordLine(QByteArrayView line)
             usual ? letters[letter.front() - 'A'] : decode(letter)};
 }
 
-GradeRecord lineAsText(QByteArrayView piece)
+GradeRecord lineAsText(QByteArrayView piece, bool startsLine)
 {
-    return {decodeLine(piece), QString()};
+    if (startsLine)
+        piece = withoutByteOrderMark(piece);
+    return {piece.isValidUtf8() ? decodeUtf8(piece) : decodeWindows1252(piece), QString()};
 }
 
 } // namespace records

@@ -26,7 +26,9 @@ QByteArray encodeRecord(const GradeRecord& record);
 // One line's bytes, without its line end, decoded (see LineDecoder.h) and split as above.
 GradeRecord parseRecordLine(QByteArrayView line);
 
-// A piece of a line too long for any record, decoded and kept whole as the name, no letter.
-GradeRecord lineAsText(QByteArrayView piece);
+// A piece of a line too long for any record, decoded on its own and kept whole as the name, no
+// letter. Only the line's first piece can begin with the byte-order mark an editor put there;
+// a mark at the start of a later piece is a character of the line, and is kept.
+GradeRecord lineAsText(QByteArrayView piece, bool startsLine);
 
 } // namespace records

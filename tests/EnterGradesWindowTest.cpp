@@ -4,6 +4,7 @@
 #include "records/GradesFile.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/StartUp.h"
+#include "tests/support/ReadGrades.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDriveA.h"
 #include "tests/support/WindowTesting.h"
@@ -198,8 +199,7 @@ void EnterGradesWindowTest::appendsAfterALastLineWithoutALineEnd()
     click("cmdCompute");
 
     using records::GradeRecord;
-    QCOMPARE(records::readGradeRecords(records::gradesFilePath),
-             (QList<GradeRecord>{{"Ann", "A"}, {"Bo", "B"}, {"Cy", "A"}}));
+    QCOMPARE(readAllGrades(), (QList<GradeRecord>{{"Ann", "A"}, {"Bo", "B"}, {"Cy", "A"}}));
 }
 
 void EnterGradesWindowTest::unusableGradesFileIsReportedWithinSeconds_data()

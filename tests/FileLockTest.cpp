@@ -6,6 +6,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/files/FileAppend.h"
 #include "runtime/files/FileReader.h"
+#include "tests/support/ReadGrades.h"
 #include "tests/support/TemporaryDriveA.h"
 
 #include <QElapsedTimer>
@@ -179,7 +180,7 @@ void FileLockTest::programGivesUpAfterThreeSeconds()
         if (append)
             records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
         else
-            records::readGradeRecords(records::gradesFilePath);
+            readAllGrades();
     } catch (const runtime::RuntimeError& error) {
         message = error.message();
     }
@@ -238,7 +239,7 @@ void FileLockTest::readWaitsForAWriterToFinish()
     QString error;
     std::thread reader([&] {
         try {
-            read = records::readGradeRecords(records::gradesFilePath);
+            read = readAllGrades();
         } catch (const runtime::RuntimeError& raised) {
             error = raised.message();
         }
@@ -278,7 +279,7 @@ void FileLockTest::concurrentAppendsKeepEveryRecord()
         QCOMPARE(process->exitCode(), 0);
     }
 
-    const Records read = records::readGradeRecords(records::gradesFilePath);
+    const Records read = readAllGrades();
     QCOMPARE(read.size(), writers * perWriter);
     QHash<QString, int> nextExpected;
     for (const GradeRecord& record : read) {

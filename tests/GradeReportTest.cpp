@@ -6,7 +6,8 @@
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/files/ProcessPolicies.h"
-#include "runtime/printing/LineWrap.h"
+#include "runtime/printing/Graphemes.h"
+#include "runtime/printing/LineLayout.h"
 #include "runtime/printing/PageLayout.h"
 #include "runtime/printing/PrintLines.h"
 #include "tests/support/PdfText.h"
@@ -41,14 +42,25 @@ QStringList describe(const QList<runtime::PrintLine>& lines)
     return described;
 }
 
-// A font whose Chinese characters are two cells wide, as a fallback font draws them next to the
-// fixed-pitch one.
-qsizetype twoCellsForChinese(QStringView text)
+// Cells as a font would take them: Chinese characters two cells wide, as a fallback font draws
+// them next to the fixed-pitch one; a private-use character that no font has; a long emoji
+// sequence that no font joins, each emoji of it drawn eight cells wide.
+qsizetype testCells(QStringView cluster)
 {
     qsizetype cells = 0;
-    for (const QChar c : text)
-        cells += c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF ? 2 : 1;
+    for (const char32_t c : cluster.toUcs4()) {
+        if (c >= 0xE000 && c <= 0xF8FF)
+            return runtime::missingCharacter;
+        if (QChar::isMark(c) || c == 0x200D)
+            continue;
+        cells += c >= 0x4E00 && c <= 0x9FFF ? 2 : c >= 0x1F300 ? 8 : 1;
+    }
     return cells;
+}
+
+qsizetype oneCellPerCharacter(QStringView cluster)
+{
+    return runtime::graphemeCount(cluster);
 }
 
 } // namespace
@@ -59,6 +71,8 @@ class GradeReportTest : public QObject {
 private slots:
     void itemsGoToTheirColumns_data();
     void itemsGoToTheirColumns();
+    void itemsShareALineOnlyLeftToRight_data();
+    void itemsShareALineOnlyLeftToRight();
     void longItemsWrapBetweenWholeCharacters_data();
     void longItemsWrapBetweenWholeCharacters();
     void printsHeadingThenRecordsInFileOrder();
@@ -66,12 +80,14 @@ private slots:
     void longReportRunsOverSeveralPages();
     void nothingPrintsOutsideTheMargins_data();
     void nothingPrintsOutsideTheMargins();
-    void nameWiderThanThePageIsNotCut();
+    void nameWiderThanItsColumnIsNotCut();
     void combiningAccentsKeepTheirColumns();
     void namesInOtherScriptsPrintInTheirLetters_data();
     void namesInOtherScriptsPrintInTheirLetters();
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes_data();
     void decomposedNameSetsItsGradeWhereTheComposedOneDoes();
+    void namePrintsWithinItsColumn_data();
+    void namePrintsWithinItsColumn();
     void lineCutShortPrintsOnItsOwnLine();
     void linesHoldingNulBytesPrintAsDamagedLines();
     void missingGradesFilePrintsNothing();
@@ -80,54 +96,102 @@ private slots:
 private:
     QString printToPdf(const TemporaryDriveA& drive);
     void checkWithinTheMargins(const QString& pdf);
+    void checkOnlyTheGradeUnderGrade(const QString& pdf, const QString& letter);
 };
 
 void GradeReportTest::itemsGoToTheirColumns_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("wideCharacters");
-    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("rows");
 
-    const QString grade = QStringLiteral("20:\"A\"");
-    QTest::newRow("short name") << "Ann" << false << QStringList{"5:\"Ann\" " + grade};
-    QTest::newRow("empty name") << "" << false << QStringList{"5:\"\" " + grade};
-    QTest::newRow("name ending two columns before the grade")
-        << "Fourteen chars" << false << QStringList{"5:\"Fourteen chars\" " + grade};
-    QTest::newRow("name running up to the grade column moves the grade down")
-        << "Fifteen chars.." << false << QStringList{"5:\"Fifteen chars..\"", grade};
+    const QString grade = QStringLiteral(" 20:\"E\"");
+    QTest::newRow("short name") << "Ann" << QStringList{"5:\"Ann\"" + grade};
+    QTest::newRow("empty name") << "" << QStringList{"5:\"\"" + grade};
+    QTest::newRow("name filling its column")
+        << "Fourteen chars" << QStringList{"5:\"Fourteen chars\"" + grade};
+    QTest::newRow("name one character longer than its column")
+        << "Fifteen chars.." << QStringList{"5:\"Fifteen chars.\"" + grade, "5:\".\""};
+    QTest::newRow("long name wraps in its column, its grade on its first row")
+        << "Bartholomew Fitzgerald-Smythe"
+        << QStringList{"5:\"Bartholomew Fi\"" + grade, "5:\"tzgerald-Smyth\"", "5:\"e\""};
     QTest::newRow("letters with combining accents take a column each")
         << QString::fromUtf8("Jose\xcc\x81 Rene\xcc\x81"
                              "e Ab")
-        << false
         << QStringList{QString::fromUtf8("5:\"Jose\xcc\x81 Rene\xcc\x81"
-                                         "e Ab\" ") +
+                                         "e Ab\"") +
                        grade};
     QTest::newRow("name starting with a combining mark")
-        << QString::fromUtf8("\xd8\x99x") << false
-        << QStringList{QString::fromUtf8("5:\"\xd8\x99x\" ") + grade};
-    QTest::newRow("name past the grade column moves the grade down")
-        << "Bartholomew Fitzgerald-Smythe" << false
-        << QStringList{"5:\"Bartholomew Fitzgerald-Smythe\"", grade};
+        << QString::fromUtf8("\xd8\x99x")
+        << QStringList{QString::fromUtf8("5:\"\xd8\x99x\"") + grade};
     // Reaching the grade column is a matter of drawn width, not of the count of characters.
-    QTest::newRow("seven wide characters leave a blank before the grade")
-        << QString::fromUtf8("李小龍李小龍李") << true
-        << QStringList{QString::fromUtf8("5:\"李小龍李小龍李\" ") + grade};
-    QTest::newRow("eight wide characters reach the grade column")
-        << QString::fromUtf8("李小龍李小龍李小") << true
-        << QStringList{QString::fromUtf8("5:\"李小龍李小龍李小\""), grade};
+    QTest::newRow("seven wide characters fill the column")
+        << QString::fromUtf8("李小龍李小龍李")
+        << QStringList{QString::fromUtf8("5:\"李小龍李小龍李\"") + grade};
+    QTest::newRow("the eighth wide character goes below")
+        << QString::fromUtf8("李小龍李小龍李小")
+        << QStringList{QString::fromUtf8("5:\"李小龍李小龍李\"") + grade,
+                       QString::fromUtf8("5:\"小\"")};
+    // A name cannot put a letter of its own where the grades stand.
+    QTest::newRow("spaces before a fake grade")
+        << "Hal" + QString(12, u' ') + "A"
+        << QStringList{"5:\"Hal           \"" + grade, "5:\" A\""};
+    QTest::newRow("tabs before a fake grade") << "Hal\t\tA" << QStringList{"5:\"Hal  A\"" + grade};
+    QTest::newRow("line and paragraph separators show as blanks")
+        << QString::fromUtf8("Ivy\u2028Smith\u2029Jo\u0085\x0b\x0c")
+        << QStringList{"5:\"Ivy Smith Jo  \"" + grade, "5:\" \""};
+    QTest::newRow("direction overrides show as blanks")
+        << QString::fromUtf8("\u202EEvE yllaM\u202C") << QStringList{"5:\" EvE yllaM \"" + grade};
+    QTest::newRow("direction isolates and embeddings show as blanks")
+        << QString::fromUtf8("\u2067a\u2069\u202Bb\u202A\u2066")
+        << QStringList{"5:\" a  b  \"" + grade};
+    QTest::newRow("a character no font has shows as the replacement character")
+        << QString::fromUtf8("Ann\uE000")
+        << QStringList{QString::fromUtf8("5:\"Ann\uFFFD\"") + grade};
+    QTest::newRow("a character wider than its column is cut inside it")
+        << QString::fromUtf8("ab👩‍👩‍👧")
+        << QStringList{QString::fromUtf8("5:\"ab👩‍\"") + grade,
+                       QString::fromUtf8("5:\"👩‍\""), QString::fromUtf8("5:\"👧\"")};
 }
 
+// The report's name and grade on a page 80 columns wide.
 void GradeReportTest::itemsGoToTheirColumns()
 {
     QFETCH(QString, name);
-    QFETCH(bool, wideCharacters);
+    QFETCH(QStringList, rows);
+
+    runtime::PrintLines text;
+    text.print(5, name);
+    text.print(20, QStringLiteral("E"));
+    text.endLine();
+    QCOMPARE(text.lines().size(), 1);
+    QCOMPARE(describe(runtime::LineLayout(80, testCells).rows(text.lines().first())), rows);
+}
+
+void GradeReportTest::itemsShareALineOnlyLeftToRight_data()
+{
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("left to right, a blank between")
+        << QList<int>{1, 3, 10} << QStringList{"1:\"a\" 3:\"b\" 10:\"c\""};
+    QTest::newRow("next to each other") << QList<int>{1, 2} << QStringList{"1:\"a\"", "2:\"b\""};
+    QTest::newRow("the same column") << QList<int>{5, 5} << QStringList{"5:\"a\"", "5:\"b\""};
+    QTest::newRow("right to left") << QList<int>{20, 5} << QStringList{"20:\"a\"", "5:\"b\""};
+    QTest::newRow("column 0 and below are column 1")
+        << QList<int>{-3, 0} << QStringList{"1:\"a\"", "1:\"b\""};
+}
+
+void GradeReportTest::itemsShareALineOnlyLeftToRight()
+{
+    QFETCH(QList<int>, columns);
     QFETCH(QStringList, lines);
 
-    runtime::PrintLines text(wideCharacters ? runtime::CellMeasure(twoCellsForChinese)
-                                            : runtime::CellMeasure(runtime::graphemeCount));
-    text.print(5, name);
-    text.print(20, QStringLiteral("A"));
-    text.endLine();
+    runtime::PrintLines text;
+    QString letter = QStringLiteral("a");
+    for (const int column : columns) {
+        text.print(column, letter);
+        letter[0] = QChar(letter[0].unicode() + 1);
+    }
     QCOMPARE(describe(text.lines()), lines);
 }
 
@@ -163,8 +227,8 @@ void GradeReportTest::longItemsWrapBetweenWholeCharacters_data()
     QTest::newRow("a character wider than the row goes alone")
         << 1 << QString::fromUtf8("李a") << 1 << true
         << QStringList{QString::fromUtf8("1:\"李\""), "1:\"a\""};
-    QTest::newRow("an item in the page's right half goes on at the margin")
-        << 8 << "abcdef" << 10 << false << QStringList{"8:\"abc\"", "1:\"def\""};
+    QTest::newRow("an item in the page's right half stays in its column")
+        << 8 << "abcdef" << 10 << false << QStringList{"8:\"abc\"", "8:\"def\""};
     QTest::newRow("an item past the margin starts a row at the margin")
         << 12 << "ab" << 10 << false << QStringList{"1:\"x\"", "1:\"ab\""};
 }
@@ -179,12 +243,11 @@ void GradeReportTest::longItemsWrapBetweenWholeCharacters()
 
     const runtime::PrintLine line{{1, QStringLiteral("x")}, {column, text}};
     const runtime::PrintLine alone{{column, text}};
-    const runtime::CellMeasure measure = wideCharacters
-                                             ? runtime::CellMeasure(twoCellsForChinese)
-                                             : runtime::CellMeasure(runtime::graphemeCount);
+    const runtime::LineLayout layout(pageColumns, wideCharacters
+                                                      ? runtime::ClusterCells(testCells)
+                                                      : runtime::ClusterCells(oneCellPerCharacter));
     // Alone on its line, or after an item of its own at the margin when it starts past it.
-    QCOMPARE(describe(runtime::wrapLine(column > pageColumns ? line : alone, pageColumns, measure)),
-             rows);
+    QCOMPARE(describe(layout.rows(column > pageColumns ? line : alone)), rows);
 }
 
 QString GradeReportTest::printToPdf(const TemporaryDriveA& drive)
@@ -271,9 +334,38 @@ void GradeReportTest::nothingPrintsOutsideTheMargins()
     records::appendGradeRecord(records::gradesFilePath, {name, "B"});
     const QString pdf = printToPdf(drive);
     checkWithinTheMargins(pdf);
-    QStringList lines = pdfLines(pdf);
-    QVERIFY2(lines.size() >= 5, qPrintable(lines.join(u'\n')));
-    QCOMPARE(lines.last(), QString(19, u' ') + "B");
+    QVERIFY2(pdfLines(pdf).size() >= 5, qPrintable(pdfLines(pdf).join(u'\n')));
+    checkOnlyTheGradeUnderGrade(pdf, QStringLiteral("B"));
+}
+
+// Nothing but `letter` stands under the heading's "Grade" (or reaches it), and the letter
+// stands on the name's first line.
+void GradeReportTest::checkOnlyTheGradeUnderGrade(const QString& pdf, const QString& letter)
+{
+    const QList<PdfWord> words = pdfWords(pdf);
+    const auto grade = std::find_if(words.begin(), words.end(),
+                                    [](const PdfWord& word) { return word.text == u"Grade"; });
+    QVERIFY(grade != words.end());
+    const PdfWord* printed = nullptr;
+    const PdfWord* nameStart = nullptr;
+    for (const PdfWord& word : words) {
+        if (&word == &*grade || word.page != 0)
+            continue;
+        if (word.right > grade->left) {
+            QVERIFY2(!printed && word.text == letter, qPrintable(word.text));
+            printed = &word;
+        } else if (word.top > grade->bottom && (!nameStart || word.top < nameStart->top)) {
+            nameStart = &word;
+        }
+    }
+    QVERIFY(printed && nameStart);
+    QCOMPARE(qRound(printed->left * 10), qRound(grade->left * 10));
+    QVERIFY2(printed->top < nameStart->bottom && nameStart->top < printed->bottom,
+             qPrintable(QStringLiteral("name %1-%2, grade %3-%4")
+                            .arg(nameStart->top)
+                            .arg(nameStart->bottom)
+                            .arg(printed->top)
+                            .arg(printed->bottom)));
 }
 
 void GradeReportTest::checkWithinTheMargins(const QString& pdf)
@@ -301,7 +393,7 @@ void GradeReportTest::checkWithinTheMargins(const QString& pdf)
     }
 }
 
-void GradeReportTest::nameWiderThanThePageIsNotCut()
+void GradeReportTest::nameWiderThanItsColumnIsNotCut()
 {
     const TemporaryDriveA drive;
     const QString name = QString("Name").repeated(30); // 120 characters, wider than the page
@@ -310,13 +402,13 @@ void GradeReportTest::nameWiderThanThePageIsNotCut()
     const QStringList lines = pdfLines(printToPdf(drive));
     QVERIFY2(lines.size() >= 5, qPrintable(lines.join(u'\n')));
     QString printedName;
-    for (qsizetype i = 2; i < lines.size() - 1; ++i) {
+    for (qsizetype i = 2; i < lines.size(); ++i) {
         QVERIFY2(lines[i].startsWith(u"    ") && !lines[i].startsWith(u"     "),
                  qPrintable(lines[i]));
-        printedName += lines[i].trimmed();
+        printedName += lines[i].mid(4, 14);
     }
     QCOMPARE(printedName, name);
-    QCOMPARE(lines.last(), QString(19, u' ') + "B");
+    QCOMPARE(lines[2].mid(18), QStringLiteral(" B"));
 }
 
 void GradeReportTest::combiningAccentsKeepTheirColumns()
@@ -402,6 +494,44 @@ void GradeReportTest::decomposedNameSetsItsGradeWhereTheComposedOneDoes()
              qPrintable(QStringList(leftEdges.keys()).join(u' ')));
     QCOMPARE(qRound(leftEdges["B"] * 10), qRound(leftEdges["Grade"] * 10));
     QCOMPARE(qRound(leftEdges["C"] * 10), qRound(leftEdges["B"] * 10));
+}
+
+void GradeReportTest::namePrintsWithinItsColumn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("spaces before a fake grade")
+        << "Hal" + QString(12, u' ') + "A" << QStringList{row("Hal", "E"), "     A"};
+    QTest::newRow("tabs before a fake grade") << "Hal\t\tA" << QStringList{row("Hal  A", "E")};
+    QTest::newRow("a long name") << "Bartholomew Fitzgerald"
+                                 << QStringList{row("Bartholomew Fi", "E"), "    tzgerald"};
+    QTest::newRow("line separator")
+        << QString::fromUtf8("Ivy\u2028Smith") << QStringList{row("Ivy Smith", "E")};
+    QTest::newRow("paragraph separator, next line, vertical tab, form feed")
+        << QString::fromUtf8("Ivy\u2029Jo\u0085Al\x0b"
+                             "Bo\x0c"
+                             "Cy")
+        << QStringList{row("Ivy Jo Al Bo C", "E"), "    y"};
+    QTest::newRow("right-to-left override")
+        << QString::fromUtf8("\u202EEvE yllaM") << QStringList{row(" EvE yllaM", "E")};
+    QTest::newRow("right-to-left isolate")
+        << QString::fromUtf8("\u2067EvE yllaM\u2069") << QStringList{row(" EvE yllaM", "E")};
+}
+
+// Read back from the page: the name in its column, every character of it there or a blank, in
+// the order it was stored, and nothing but the record's own grade under "Grade", on the name's
+// first line.
+void GradeReportTest::namePrintsWithinItsColumn()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, lines);
+    const TemporaryDriveA drive;
+    records::appendGradeRecord(records::gradesFilePath, {name, "E"});
+    const QString pdf = printToPdf(drive);
+    QCOMPARE(pdfLines(pdf), QStringList({heading, QString()}) + lines);
+
+    checkOnlyTheGradeUnderGrade(pdf, QStringLiteral("E"));
 }
 
 void GradeReportTest::lineCutShortPrintsOnItsOwnLine()

@@ -7,6 +7,7 @@
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
 #include "tests/support/AnotherUser.h"
+#include "tests/support/ReadGrades.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDriveA.h"
 
@@ -36,7 +37,7 @@ QString appendOrRead(bool append, const GradeRecord& record)
         if (append)
             records::appendGradeRecord(records::gradesFilePath, record);
         else
-            records::readGradeRecords(records::gradesFilePath);
+            readAllGrades();
     } catch (const runtime::RuntimeError& error) {
         return error.message();
     }
@@ -116,7 +117,7 @@ void GradesFileTest::readsBackWhatWasWritten()
     };
     for (const GradeRecord& record : written)
         records::appendGradeRecord(records::gradesFilePath, record);
-    QCOMPARE(records::readGradeRecords(records::gradesFilePath), written);
+    QCOMPARE(readAllGrades(), written);
 }
 
 void GradesFileTest::appendingToAnAbsentFileCreatesIt()
@@ -142,8 +143,7 @@ void GradesFileTest::linkToANameBesideItIsFollowed()
     }
     QVERIFY(QFile::link(QStringLiteral("kept.dat"), drive.gradesFile()));
     records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
-    QCOMPARE(records::readGradeRecords(records::gradesFilePath),
-             (Records{{"Ann", "A"}, {"Bo", "B"}}));
+    QCOMPARE(readAllGrades(), (Records{{"Ann", "A"}, {"Bo", "B"}}));
     QVERIFY(QFileInfo(drive.gradesFile()).isSymLink());
     QFile file(kept);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -228,6 +228,14 @@ void GradesFileTest::readsLinesAsWritten_data()
                    {QString::fromLatin1(overLong.mid(131'072, 131'072)), ""},
                    {QString::fromLatin1(overLong.mid(262'144)), ""},
                    {"Bo", "B"}};
+    // A byte-order mark inside a line is one of its characters, wherever the line is cut.
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray beforeBom = "\"" + QByteArray(131'068, 'x');
+    QTest::newRow("a byte-order mark where a long line is cut is kept")
+        << bom + beforeBom + bom + "yz\",\"A\"\r\n\"Bo\",\"B\"\r\n"
+        << Records{{QString::fromLatin1(beforeBom), ""},
+                   {QChar(0xFEFF) + QStringLiteral("yz\",\"A\""), ""},
+                   {"Bo", "B"}};
     const QByteArray firstPiece = "\"" + QByteArray(131'071, 'x');
     QTest::newRow("a piece that looks like a record is none")
         << firstPiece + "\"Bo\",\"B\"\r\n"
@@ -245,14 +253,14 @@ void GradesFileTest::readsLinesAsWritten()
 
     const TemporaryDriveA drive;
     drive.writeGradesBytes(bytes);
-    QCOMPARE(records::readGradeRecords(records::gradesFilePath), expected);
+    QCOMPARE(readAllGrades(), expected);
 }
 
 void GradesFileTest::readingAMissingFileNamesIt()
 {
     const TemporaryDriveA drive;
     try {
-        records::readGradeRecords(records::gradesFilePath);
+        readAllGrades();
         QFAIL("reading a missing file did not fail");
     } catch (const runtime::RuntimeError& error) {
         QCOMPARE(
@@ -312,8 +320,7 @@ void GradesFileTest::appendEndsAnUnfinishedLastLine()
     records::appendGradeRecord(records::gradesFilePath, {"Di", "B"});
 
     QCOMPARE(drive.gradesBytes(), before + lineEnd + "\"Cy\",\"A\"\r\n\"Di\",\"B\"\r\n");
-    QCOMPARE(records::readGradeRecords(records::gradesFilePath),
-             earlier + Records({{"Cy", "A"}, {"Di", "B"}}));
+    QCOMPARE(readAllGrades(), earlier + Records({{"Cy", "A"}, {"Di", "B"}}));
 }
 
 void GradesFileTest::writeOnlyFileIsNeverJoinedTo_data()
@@ -416,8 +423,7 @@ void GradesFileTest::readerSeesTheFileAsItWasWhenOpened()
 
     QCOMPARE(reader.next(), std::optional<GradeRecord>(GradeRecord{"Ann", "A"}));
     QCOMPARE(reader.next(), std::nullopt);
-    QCOMPARE(records::readGradeRecords(records::gradesFilePath),
-             (Records{{"Ann", "A"}, {"Bo", "B"}}));
+    QCOMPARE(readAllGrades(), (Records{{"Ann", "A"}, {"Bo", "B"}}));
 }
 
 void GradesFileTest::readerReadsAsItGoesNotAllAtOnce()

@@ -51,10 +51,10 @@ void GraphemesTest::textIsCutBetweenWholeCharacters_data()
     row("an emoji sequence in a Thai name", {"ส", "ม", " ", "👩‍👩‍👧"});
     row("a Devanagari letter and a mark of another script", {"क\xcc\x81", "a"});
     row("a Devanagari letter and a tag character", {"क\U000E0020", "a"});
-    row("a Devanagari vowel sign and virama", {"कि", "क्", "ष"});
+    row("a Devanagari vowel sign, and a conjunct joined by virama", {"कि", "क्ष"});
     row("Thai sara am joins its consonant", {"กำ", "😀"});
     row("Malayalam dot reph joins the letter after it", {"\u0D4Eക", "😀"});
-    row("Myanmar spacing vowel sign", {"ကာ", "😀"});
+    row("Myanmar spacing vowel signs that stand alone", {"က", "ာ", "😀"});
     row("Khmer letter with its marks", {"កុំ", "😀"});
     row("an emoji sequence holding a Tamil vowel sign that extends", {"😀\u0BBE\u200D😀", "a"});
     row("Tamil fraction beyond 16 bits", {"\U00011FC0", "\U00011FC1", "😀"});

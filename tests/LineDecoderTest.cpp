@@ -3,7 +3,7 @@
 // row, the five that Windows-1252 leaves undefined included (they keep their control-character
 // meaning, U+0081 and so on).
 
-#include "records/GradesFile.h"
+#include "tests/support/ReadGrades.h"
 #include "tests/support/TemporaryDriveA.h"
 
 #include <QTest>
@@ -74,7 +74,7 @@ void LineDecoderTest::readsEachWindows1252Byte()
     // "Ren<byte> 1","B": not valid UTF-8, so the whole line is read as Windows-1252.
     drive.writeGradesBytes(QByteArray("\"Ren") + byte + QByteArray(" 1\",\"B\"\r\n"));
 
-    const QList<records::GradeRecord> read = records::readGradeRecords(records::gradesFilePath);
+    const QList<records::GradeRecord> read = readAllGrades();
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first().name, "Ren" + character + " 1");
     QCOMPARE(read.first().letter, QStringLiteral("B"));

@@ -10,6 +10,7 @@
 #include "records/GradesFile.h"
 #include "runtime/RuntimeError.h"
 #include "tests/support/AnotherUser.h"
+#include "tests/support/ReadGrades.h"
 #include "tests/support/TemporaryDriveA.h"
 
 #include <QDir>
@@ -152,7 +153,7 @@ void SharedFolderTest::usesOnlyTheUsersOwnLinksAndFiles()
         if (append)
             records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
         else
-            read = records::readGradeRecords(records::gradesFilePath);
+            read = readAllGrades();
     } catch (const runtime::RuntimeError& error) {
         message = error.message();
     }
@@ -235,7 +236,7 @@ void SharedFolderTest::everyLinkOnTheWayIsChecked()
         if (append)
             records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
         else
-            records::readGradeRecords(records::gradesFilePath);
+            readAllGrades();
     } catch (const runtime::RuntimeError& error) {
         message = error.message();
     }

@@ -8,7 +8,7 @@
 // Usage: check_records [--in-order]; prints "WHOLE whole, TORN torn, DAMAGED damaged[, ...]"
 //        check_records --letters
 
-#include "records/GradesFile.h"
+#include "tests/support/ReadGrades.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -23,8 +23,7 @@ int main(int argc, char* argv[])
     const bool inOrder = application.arguments().contains(QStringLiteral("--in-order"));
     if (application.arguments().contains(QStringLiteral("--letters"))) {
         QStringList letters;
-        for (const records::GradeRecord& record :
-             records::readGradeRecords(records::gradesFilePath))
+        for (const records::GradeRecord& record : readAllGrades())
             letters.append(record.letter);
         std::printf("%s\n", qPrintable(letters.join(u' ')));
         return 0;
@@ -36,7 +35,7 @@ int main(int argc, char* argv[])
     long wholeCount = 0, tornCount = 0, damagedCount = 0;
     QHash<QString, long> nextOfWriter;
     QSet<QString> writersOutOfOrder;
-    for (const records::GradeRecord& record : records::readGradeRecords(records::gradesFilePath)) {
+    for (const records::GradeRecord& record : readAllGrades()) {
         const QRegularExpressionMatch match = whole.match(record.name);
         if (match.hasMatch() && record.letter == u"A") {
             ++wholeCount;

@@ -5,6 +5,7 @@
 #include "records/GradesFile.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/files/ProcessPolicies.h"
+#include "tests/support/ReadGrades.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,8 +23,7 @@ int main(int argc, char* argv[])
         if (append)
             records::appendGradeRecord(records::gradesFilePath, {"Xavier Long", "B"});
         else
-            outcome += QStringLiteral(", %1 records")
-                           .arg(records::readGradeRecords(records::gradesFilePath).size());
+            outcome += QStringLiteral(", %1 records").arg(readAllGrades().size());
     } catch (const runtime::RuntimeError& error) {
         outcome = error.message();
     }

@@ -3,8 +3,8 @@
 // so that NUL bytes can be seen. On failure prints the message the user would see and exits 1.
 // Usage: print_records
 
-#include "records/GradesFile.h"
 #include "runtime/RuntimeError.h"
+#include "tests/support/ReadGrades.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -13,8 +13,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     try {
-        for (const records::GradeRecord& record :
-             records::readGradeRecords(records::gradesFilePath)) {
+        for (const records::GradeRecord& record : readAllGrades()) {
             QString name;
             for (const QChar character : record.name) {
                 if (character.unicode() < 0x20)

@@ -1,7 +1,6 @@
 #include "PageRenderer.h"
 
 #include "runtime/RuntimeError.h"
-#include "runtime/printing/LineWrap.h"
 #include "runtime/printing/PageLayout.h"
 
 #include <QFileDevice>
@@ -38,7 +37,10 @@ PageRenderer::PageRenderer(const QPageSize& pageSize, QFileDevice* file, const Q
     m_font = std::make_unique<PrintFont>(m_writer.get());
     m_painter.setFont(m_font->font());
     const QSizeF pageArea = m_painter.viewport().size();
-    m_columns = qMax<qsizetype>(1, qsizetype(pageArea.width() / m_font->cellWidth()));
+    const PrintFont* font = m_font.get();
+    m_layout = std::make_unique<LineLayout>(
+        qsizetype(pageArea.width() / font->cellWidth()),
+        [font](QStringView cluster) { return font->clusterCells(cluster); });
     m_linesPerPage = qMax(1, int(pageArea.height() / m_font->lineSpacing()));
 }
 
@@ -50,19 +52,10 @@ PageRenderer::~PageRenderer()
 
 void PageRenderer::addLine(const PrintLine& line)
 {
-    const auto measure = [this](QStringView text) { return m_font->cellsOf(text); };
-    // Most lines fit as they are: their items are measured once more only when one might not.
-    const PrintItem* last = line.isEmpty() ? nullptr : &line.last();
-    if (!last || (last->column - 1 + last->text.size() <= m_columns && m_font->isPlain(last->text)))
-        addRow(line);
-    else
-        for (const PrintLine& row : wrapLine(line, m_columns, measure))
-            addRow(row);
+    for (const PrintLine& row : m_layout->rows(line))
+        addRow(row);
 }
 
-// Plain items are set straight from the font's glyphs at fixed advances, one glyph run per
-// page: no shaping, which keeps long reports fast. Any other item is laid out by Qt on its own,
-// which takes missing characters from another font and orders right-to-left text.
 void PageRenderer::addRow(const PrintLine& row)
 {
     if (m_lineOnPage == m_linesPerPage) {

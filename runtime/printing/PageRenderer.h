@@ -2,14 +2,15 @@
 
 // Paints printed lines onto the pages of a PDF document as they come: a page is drawn and
 // handed to the PDF writer as soon as it is full, so memory holds one page, never the whole
-// document. Each item is drawn on its own at its column; a line wider than the page goes on in
-// the rows below (LineWrap.h).
+// document. Each line is laid out for the page's width once (LineLayout.h), and each item is
+// then drawn on its own where the layout put it.
 //
 // Qt's PDF writer records where each part of the file lies as a 32-bit number, so a document
 // past 2 GB would be written with offsets a printer cannot follow. The renderer refuses a
 // document that would outgrow its size limit, while it is being written, rather than produce
 // one that cannot be read.
 
+#include "runtime/printing/LineLayout.h"
 #include "runtime/printing/PrintFont.h"
 #include "runtime/printing/PrintLines.h"
 
@@ -32,8 +33,6 @@ public:
                  qint64 sizeLimit);
     ~PageRenderer();
 
-    const PrintFont& font() const { return *m_font; }
-
     // Raises when the document would outgrow the size limit.
     void addLine(const PrintLine& line);
     // Ends the last page and flushes the file; raises when it could not be written whole.
@@ -51,7 +50,7 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     std::unique_ptr<PrintFont> m_font;
-    qsizetype m_columns = 1;
+    std::unique_ptr<LineLayout> m_layout;
     int m_linesPerPage = 1;
     int m_lineOnPage = 0;
     qint64 m_pagesDone = 0;

@@ -1,14 +1,19 @@
 #include "PrintFont.h"
 
+#include "runtime/printing/LineLayout.h"
 #include "runtime/printing/PageLayout.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
-#include <QString>
-#include <cmath>
+#include <QTextLayout>
 
 namespace runtime {
 
 namespace {
+
+// Characters whose widths are kept at most; past it the kept widths start afresh, so that a
+// report of many different characters does not grow the memory without end.
+constexpr qsizetype widthsKept = 1 << 16;
 
 QFont printerFont(QPaintDevice* device)
 {
@@ -29,7 +34,8 @@ bool canTakeOneCell(char16_t character)
 } // namespace
 
 PrintFont::PrintFont(QPaintDevice* device)
-    : m_font(printerFont(device)), m_metrics(m_font, device), m_rawFont(QRawFont::fromFont(m_font))
+    : m_device(device), m_font(printerFont(device)), m_metrics(m_font, device),
+      m_rawFont(QRawFont::fromFont(m_font))
 {
     m_cellWidth = std::round(m_metrics.horizontalAdvance(u'M'));
     QString all(plainLimit, Qt::Uninitialized);
@@ -38,36 +44,55 @@ PrintFont::PrintFont(QPaintDevice* device)
     const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(all);
     for (char16_t c = 0; c < plainLimit && c < glyphs.size(); ++c)
         m_plainGlyphs[c] = canTakeOneCell(c) ? glyphs[c] : 0;
+    m_replacementGlyph = m_rawFont.glyphIndexesForString(QString(QChar(0xFFFD))).value(0);
 }
 
 bool PrintFont::plainGlyphs(QStringView text, QList<quint32>& glyphs) const
 {
     glyphs.resize(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= plainLimit || m_plainGlyphs[c] == 0)
-            return false;
-        glyphs[i] = m_plainGlyphs[c];
-    }
-    return true;
-}
-
-bool PrintFont::isPlain(QStringView text) const
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= plainLimit || m_plainGlyphs[c.unicode()] == 0)
+        glyphs[i] = plainGlyph(text[i].unicode());
+        if (glyphs[i] == 0)
             return false;
     }
     return true;
 }
 
-qsizetype PrintFont::cellsOf(QStringView text) const
+qsizetype PrintFont::clusterCells(QStringView cluster) const
 {
-    if (isPlain(text))
-        return text.size();
-    // A hair's tolerance, so that a text exactly n cells wide is not taken for n + 1.
-    const double cells = m_metrics.horizontalAdvance(text.toString()) / m_cellWidth;
-    return qsizetype(std::ceil(cells - 1e-3));
+    if (cluster.size() == 1 && plainGlyph(cluster[0].unicode()) != 0)
+        return 1;
+    const QString key = cluster.toString();
+    const auto kept = m_cellsOfCluster.constFind(key);
+    if (kept != m_cellsOfCluster.cend())
+        return *kept;
+    if (m_cellsOfCluster.size() >= widthsKept)
+        m_cellsOfCluster.clear();
+    const qsizetype cells = measure(key);
+    m_cellsOfCluster.insert(key, cells);
+    return cells;
+}
+
+// Laid out as Qt draws it, with whichever fonts supply its characters; glyph 0 is what a font
+// draws for a character it lacks, and Qt gives it only when no font has the character.
+qsizetype PrintFont::measure(const QString& cluster) const
+{
+    QTextLayout layout(cluster, m_font, m_device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e6);
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        if (run.glyphIndexes().contains(0u))
+            return missingCharacter;
+    }
+    const double width = line.isValid() ? line.naturalTextWidth() : 0;
+    // A hair's tolerance, so that a character exactly n cells wide is not taken for n + 1.
+    return std::max<qsizetype>(0, qsizetype(std::ceil(width / m_cellWidth - 1e-3)));
 }
 
 } // namespace runtime

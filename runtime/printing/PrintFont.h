@@ -1,16 +1,17 @@
 #pragma once
 
 // The printer's fixed-pitch font on the page: the width of one print column (a character cell),
-// the lines' spacing, and how many cells a text takes once drawn. Most names are set straight
-// from the font's own glyphs, one per cell; a text with a character the font lacks, a mark, or
-// a script that is shaped or runs right to left is measured as Qt draws it, with whichever
-// fallback font supplies its characters, so a Chinese character takes the width it is drawn
-// with, not one cell.
+// the lines' spacing, and how many cells a character takes once drawn. Most names are set
+// straight from the font's own glyphs, one per cell; any other character (a mark, a script that
+// is shaped or runs right to left, a Chinese character that a fallback font draws two cells
+// wide) takes the width Qt draws it with, found once per character and kept.
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <QRawFont>
+#include <QString>
 #include <QStringView>
 #include <array>
 #include <cmath>
@@ -28,7 +29,7 @@ public:
     const QRawFont& rawFont() const { return m_rawFont; }
     // Cells and lines fall on whole units of the page (1/1200 inch), a fraction of a percent
     // from the font's own figures: every position the PDF writer records is then a whole
-    // number, which is shorter to write and to compress, and a long report is made faster.
+    // number.
     double cellWidth() const { return m_cellWidth; }
     double ascent() const { return std::round(m_metrics.ascent()); }
     double lineSpacing() const { return std::round(m_metrics.lineSpacing()); }
@@ -36,23 +37,33 @@ public:
     // The font's glyph for each character of `text`, when every one of them can be set one per
     // cell, left to right; false otherwise.
     bool plainGlyphs(QStringView text, QList<quint32>& glyphs) const;
-    bool isPlain(QStringView text) const;
 
-    // The cells `text` covers when drawn from the start of one: its drawn width over the cell
-    // width, rounded up.
-    qsizetype cellsOf(QStringView text) const;
+    // The cells one character as a reader sees it covers when drawn, rounded up; -1
+    // (missingCharacter) when no installed font has a glyph for it. Asking the fonts about a
+    // character is slow (fontconfig looks through every font for one that none has), so each
+    // answer is kept.
+    qsizetype clusterCells(QStringView cluster) const;
 
 private:
     // Characters below this one are neither shaped nor right to left in any script.
     static constexpr char16_t plainLimit = 0x0590;
 
+    quint32 plainGlyph(char16_t c) const
+    {
+        return c < plainLimit ? m_plainGlyphs[c] : c == 0xFFFD ? m_replacementGlyph : 0;
+    }
+    qsizetype measure(const QString& cluster) const;
+
+    QPaintDevice* m_device;
     QFont m_font;
     QFontMetricsF m_metrics;
     QRawFont m_rawFont;
     double m_cellWidth = 0;
     // The font's glyph for every plain character, 0 where it has none or the character is not
-    // one that can be set one per cell.
+    // one that can be set one per cell; and for the replacement character U+FFFD.
     std::array<quint32, plainLimit> m_plainGlyphs{};
+    quint32 m_replacementGlyph = 0;
+    mutable QHash<QString, qsizetype> m_cellsOfCluster;
 };
 
 } // namespace runtime

@@ -4,18 +4,13 @@
 // columns, and line ends. A column is one character cell of the fixed-pitch printer font,
 // counted from 1 at the left margin.
 //
-// Each item keeps its own column: it is drawn there on its own, whatever the items before it
-// hold, so a right-to-left name or a wide character cannot move the item after it. An item never
-// overwrites or touches what is already on the line: when the items before it reach its column,
-// or would leave no blank cell before it, it goes to its column on the next line. How far an
-// item reaches is its drawn width, in cells, so a long name pushes its grade down a line rather
-// than hiding it.
-
-#include "runtime/printing/Graphemes.h"
+// Items share a line while each stands at least two columns right of the one before it: room
+// for the item before it and a blank between them. An item printed at or left of that goes to
+// its column on the next line. Where each item's text goes on the page is decided when its line
+// is laid out (LineLayout.h); nothing here measures a text.
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace runtime {
 
@@ -28,13 +23,8 @@ struct PrintItem {
 
 using PrintLine = QList<PrintItem>;
 
-// The cells a text covers once drawn.
-using CellMeasure = std::function<qsizetype(QStringView text)>;
-
 class PrintLines {
 public:
-    explicit PrintLines(CellMeasure cellsOf = graphemeCount);
-
     void print(int column, const QString& text);
     void endLine();
 
@@ -46,11 +36,8 @@ public:
     QList<PrintLine> takeEndedLines();
 
 private:
-    CellMeasure m_cellsOf;
     QList<PrintLine> m_lines;
     PrintLine m_current;
-    // The cell after the current line's last item.
-    qsizetype m_reach = 0;
     bool m_open = false;
 };
 

@@ -163,8 +163,6 @@ void Printer::startDocument()
     }
     QFileDevice* file = m_temporaryFile ? &m_temporaryFile->file() : m_pdfFile.get();
     m_pages = std::make_unique<PageRenderer>(pageSize, file, m_document, m_sizeLimit);
-    const PrintFont& font = m_pages->font();
-    m_lines = PrintLines([&font](QStringView text) { return font.cellsOf(text); });
 }
 
 int Printer::endDocument()

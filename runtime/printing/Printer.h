@@ -9,8 +9,8 @@
 // alone, which endDocument sends and which is gone as soon as the printer object is, or the
 // program: memory holds one page, whatever the document's length. Pages are laid out in a
 // fixed-pitch font, on the default printer's paper (looked up when the first item is printed);
-// a full page starts the next one, and a line wider than the page continues on the next line,
-// so nothing is ever cut off.
+// a full page starts the next one, and an item's text longer than its column goes on in the
+// rows below, within that column (LineLayout.h), so nothing is ever cut off or overlaps.
 
 #include "runtime/printing/PrintLines.h"
 

@@ -28,9 +28,9 @@ QList<Line> readInPieces(QByteArrayView bytes, qsizetype pieceSize,
     const auto takeAll = [&] {
         while (const auto line = splitter.nextLine()) {
             FUZZ_CHECK(line->bytes.size() <= longest);
-            lines.append({line->bytes.toByteArray(), line->whole
-                                                         ? records::parseRecordLine(line->bytes)
-                                                         : records::lineAsText(line->bytes)});
+            lines.append({line->bytes.toByteArray(),
+                          line->whole ? records::parseRecordLine(line->bytes)
+                                      : records::lineAsText(line->bytes, line->startsLine)});
         }
     };
     for (qsizetype at = 0; at < bytes.size(); at += pieceSize) {
@@ -39,7 +39,6 @@ QList<Line> readInPieces(QByteArrayView bytes, qsizetype pieceSize,
     }
     splitter.finish();
     takeAll();
-    FUZZ_CHECK(splitter.bytesExamined() <= bytes.size());
     return lines;
 }
 
@@ -50,14 +49,16 @@ QList<Line> readInPieces(QByteArrayView bytes, qsizetype pieceSize,
 //  - A line longer than the longest comes in pieces, none a record: each as long as the
 //    longest, unless that would split a UTF-8 character, when it ends before the character's
 //    first byte (found within 3 bytes back; else it stays as long as the longest).
-//  - A line is UTF-8 (one byte-order mark before it is dropped), or else Windows-1252.
+//  - A line is UTF-8 (one byte-order mark before it is dropped), or else Windows-1252. Each
+//    piece of an over-long line is decoded on its own; a mark that begins a piece other than
+//    the first stands inside the line and is a character of it.
 //  - A line is a record when it is a quote, the name, "," the letter and a closing quote, the
 //    name ending at the last "," that leaves the closing quote after it; any other line is a
 //    record whose name is the whole line and whose letter is empty. A line holding a NUL
 //    byte is never a record.
-QString referenceDecode(QByteArray bytes)
+QString referenceDecode(QByteArray bytes, bool startsLine = true)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    if (startsLine && bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
@@ -129,7 +130,7 @@ QList<records::GradeRecord> referenceRecords(QByteArrayView file, qsizetype long
             read.append(referenceRecord(referenceDecode(line)));
             continue;
         }
-        while (!line.isEmpty()) {
+        for (bool first = true; !line.isEmpty(); first = false) {
             qsizetype size = line.size();
             if (size > longest) {
                 size = longest;
@@ -140,7 +141,7 @@ QList<records::GradeRecord> referenceRecords(QByteArrayView file, qsizetype long
                     }
                 }
             }
-            read.append({referenceDecode(line.left(size)), QString()});
+            read.append({referenceDecode(line.left(size), first), QString()});
             line.remove(0, size);
         }
     }

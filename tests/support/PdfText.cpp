@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,13 +31,15 @@ QString unescape(QString text)
     return text;
 }
 
+// A line's words left to right; lines one `lineHeight` apart at most (a page of two lines with an
+// empty one between them has no closer pair to tell the spacing by).
 QStringList linesOfPage(const QMap<double, QList<std::pair<double, QString>>>& rows,
-                        double columnWidth)
+                        double columnWidth, double lineHeight)
 {
-    double spacing = 0;
+    double spacing = lineHeight;
     double previous = -1;
     for (const double y : rows.keys()) {
-        if (previous >= 0 && (spacing == 0 || y - previous < spacing))
+        if (previous >= 0 && (spacing <= 0 || y - previous < spacing))
             spacing = y - previous;
         previous = y;
     }
@@ -47,7 +50,9 @@ QStringList linesOfPage(const QMap<double, QList<std::pair<double, QString>>>& r
         while (lines.size() <= lineIndex)
             lines.append(QString());
         QString& line = lines[lineIndex];
-        for (const auto& [x, word] : row.value()) {
+        QList<std::pair<double, QString>> words = row.value();
+        std::sort(words.begin(), words.end());
+        for (const auto& [x, word] : words) {
             const int column = int(std::lround((x - leftMargin) / columnWidth)) + 1;
             if (!line.isEmpty())
                 line += u' ';
@@ -111,7 +116,8 @@ QList<QStringList> pdfPages(const QString& pdfPath)
     const double columnWidth = columnWidthOf(words);
     QList<QStringList> pages;
     for (const auto& page : rows)
-        pages.append(linesOfPage(page, columnWidth > 0 ? columnWidth : 1));
+        pages.append(linesOfPage(page, columnWidth > 0 ? columnWidth : 1,
+                                 words.isEmpty() ? 0 : words.first().bottom - words.first().top));
     return pages;
 }
 
