@@ -4,7 +4,8 @@
 // of the line, and the report prints the pieces one after another. Reading, and printing the
 // report to a PDF file, each run in a child process of its own, which reports how far its peak
 // memory rose meanwhile. Goals, whatever the line's length: reading under 2 MB; printing under
-// 40 MB (one page and the longest line).
+// 40 MB (one page and the longest line). Then a grades file of 4 MiB of NUL bytes (what a power
+// cut can leave): its report prints within 10 seconds, every character's look found once.
 // Usage: LongLineBench [megabytes]
 
 #include "Goal.h"
@@ -65,7 +66,7 @@ int printAll(const QString& pdf)
 
 // Runs this program again with `arguments` and prints what it said, its time and whether it met
 // its goal; false only when it failed to run (a missed goal is no failure of the benchmark).
-bool measure(const char* what, const QStringList& arguments)
+bool measure(const char* what, const QStringList& arguments, double goalSeconds = 0)
 {
     QElapsedTimer timer;
     timer.start();
@@ -75,8 +76,12 @@ bool measure(const char* what, const QStringList& arguments)
     child.waitForFinished(-1);
     const bool ran = child.exitStatus() == QProcess::NormalExit &&
                      (child.exitCode() == 0 || child.exitCode() == 1);
-    std::printf("%s: %s in %.1f s: %s\n", what, child.readAllStandardOutput().constData(),
-                timer.nsecsElapsed() / 1e9, ran ? goalVerdict(child.exitCode() == 0) : "FAILED");
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("%s: %s in %.1f s: %s\n", what, child.readAllStandardOutput().constData(), seconds,
+                ran ? goalVerdict(child.exitCode() == 0) : "FAILED");
+    if (ran && goalSeconds > 0)
+        std::printf("%s: %.1f s (goal <= %.0f s): %s\n", what, seconds, goalSeconds,
+                    goalVerdict(seconds <= goalSeconds));
     return ran;
 }
 
@@ -117,5 +122,12 @@ int main(int argc, char* argv[])
     const bool read = measure("reading every piece", {QStringLiteral("read")});
     const bool printed = measure("printing the report to PDF",
                                  {QStringLiteral("print"), drive.filePath("report.pdf")});
-    return read && printed ? 0 : 1;
+
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 2;
+    file.write(QByteArray(4 << 20, '\0'));
+    file.close();
+    const bool nuls = measure("printing the report of 4 MiB of NUL bytes",
+                              {QStringLiteral("print"), drive.filePath("report.pdf")}, 10);
+    return read && printed && nuls ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Where the grades file lives, stated once for the program, its help text and its tests: the
+// Where the grades file lives, stated once for the program and its help text: the
 // fixed path on drive A:, and what stands for drive A: on a system without drive letters.
 
 #include "runtime/files/DrivePath.h"

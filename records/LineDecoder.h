@@ -1,7 +1,7 @@
 #pragma once
 
 // Decoding of a grades-file line: UTF-8 as the program writes it, or Windows-1252 for a line
-// that is not valid UTF-8, as written by the old single-byte platform.
+// that is not valid UTF-8, as a single-byte Windows program writes it.
 
 #include <QByteArrayView>
 #include <QString>

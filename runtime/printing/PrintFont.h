@@ -39,9 +39,8 @@ public:
     bool plainGlyphs(QStringView text, QList<quint32>& glyphs) const;
 
     // The cells one character as a reader sees it covers when drawn, rounded up; -1
-    // (missingCharacter) when no installed font has a glyph for it. Asking the fonts about a
-    // character is slow (fontconfig looks through every font for one that none has), so each
-    // answer is kept.
+    // (missingCharacter) when no installed font has a glyph for it. Each answer is kept: asking
+    // the fonts about a character that none has makes fontconfig look through every font.
     qsizetype clusterCells(QStringView cluster) const;
 
 private:
