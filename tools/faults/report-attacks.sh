@@ -44,12 +44,18 @@ attack() {
     fi
     local found
     found=$(words "$pdf" | awk -v expected="$2" '
-        $3 == "Grade" && !grade { grade = $1; heading = $2; next }
-        { text = $3; for (i = 4; i <= NF; i++) text = text " " $i }
-        grade && $1 + 0 >= grade - 1 { under = under (under ? "," : "") text; if (text == "E") eTop = $2; next }
-        $2 > heading && (first == "" || $2 < first) { first = $2 }
-        $2 > heading { name = name (name ? " " : "") text }
+        { left[NR] = $1; top[NR] = $2; text = $3; for (i = 4; i <= NF; i++) text = text " " $i
+          word[NR] = text; if (text == "Grade" && !grade) { grade = $1; heading = $2 } }
         END {
+            for (n = 1; n <= NR; n++) {
+                if (top[n] <= heading) continue
+                if (left[n] + 0 >= grade - 1) {
+                    under = under (under ? "," : "") word[n]; if (word[n] == "E") eTop = top[n]
+                    continue
+                }
+                if (first == "" || top[n] + 0 < first + 0) first = top[n]
+                name = name (name ? " " : "") word[n]
+            }
             ok = under == "E" && eTop == first && name == expected
             printf "%s|under Grade: %s; grade on the name'"'"'s first line: %s; name read: %s\n",
                    ok ? "ok" : "bad", under, eTop == first ? "yes" : "no", name
