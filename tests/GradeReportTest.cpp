@@ -45,9 +45,9 @@ QStringList describe(const QList<runtime::PrintLine>& lines)
 // Cells as a font would take them: Chinese characters two cells wide, as a fallback font draws
 // them next to the fixed-pitch one; a private-use character that no font has; a long emoji
 // sequence that no font joins, each emoji of it drawn eight cells wide.
-qsizetype testCells(QStringView cluster)
+double testCells(QStringView cluster)
 {
-    qsizetype cells = 0;
+    double cells = 0;
     for (const char32_t c : cluster.toUcs4()) {
         if (c >= 0xE000 && c <= 0xF8FF)
             return runtime::missingCharacter;
@@ -58,7 +58,7 @@ qsizetype testCells(QStringView cluster)
     return cells;
 }
 
-qsizetype oneCellPerCharacter(QStringView cluster)
+double oneCellPerCharacter(QStringView cluster)
 {
     return runtime::graphemeCount(cluster);
 }

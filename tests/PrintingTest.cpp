@@ -369,7 +369,7 @@ void PrintingTest::refusedJobIsReportedWithItsReason()
 void PrintingTest::everyScriptKeepsTheColumns_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("gradeOnTheNextLine");
+    QTest::addColumn<bool>("nameWraps");
 
     QTest::newRow("Latin") << "Ann Lee" << false;
     QTest::newRow("Greek") << QString::fromUtf8("Αλέξης Παππάς") << false;
@@ -385,18 +385,18 @@ void PrintingTest::everyScriptKeepsTheColumns_data()
     QTest::newRow("Latin of 14 letters") << "Maximilian Orr" << false;
     QTest::newRow("Latin of 15 letters") << "Maximilian Orrs" << true;
     // Chinese characters are drawn about 1.7 columns wide: 8 of them end before the grade
-    // column, 9 reach it.
+    // column, 9 would reach it.
     QTest::newRow("Chinese, 8 characters") << QString::fromUtf8("李小龍李小龍李小") << false;
     QTest::newRow("Chinese, 9 characters") << QString::fromUtf8("李小龍李小龍李小龍") << true;
 }
 
 // Printed through the menu to the private print service, and read back from the PDF it got:
 // the name starts exactly under "Student" and the grade exactly under "Grade", on the name's
-// line unless the name reaches the grade column.
+// first line; a name that would reach the grade column goes on in the line below.
 void PrintingTest::everyScriptKeepsTheColumns()
 {
     QFETCH(QString, name);
-    QFETCH(bool, gradeOnTheNextLine);
+    QFETCH(bool, nameWraps);
 
     m_drive->writeGradesBytes(records::encodeRecord({name, QStringLiteral("B")}));
     const ErrorRecorder errors;
@@ -458,7 +458,8 @@ void PrintingTest::everyScriptKeepsTheColumns()
     for (const auto& [left, text] : latinWords)
         latinInPrint.append(text);
     QStringList latinInName = name.split(u' ').filter(latin);
-    QCOMPARE(latinInPrint, latinInName);
+    if (!nameWraps)
+        QCOMPARE(latinInPrint, latinInName);
     const bool latinFirst = std::all_of(nameWords.begin(), nameWords.end(), [&](const PdfWord& w) {
         return latin.match(w.text).hasMatch() || latinWords.isEmpty() ||
                w.left > latinWords.first().first;
@@ -466,12 +467,11 @@ void PrintingTest::everyScriptKeepsTheColumns()
     if (!latinWords.isEmpty() && nameWords.size() > latinWords.size())
         QVERIFY2(latinFirst, where());
     QVERIFY2(qAbs(letter->left - grade->left) < 0.1, where());
-    if (gradeOnTheNextLine) {
-        QVERIFY2(letter->top > nameTop + 5, where());
-    } else {
-        QVERIFY2(qAbs(letter->top - nameTop) < 2, where());
-        QVERIFY2(nameRight < letter->left, where());
-    }
+    QVERIFY2(qAbs(letter->top - nameTop) < 2, where());
+    QVERIFY2(nameRight < letter->left, where());
+    const bool wrapped = std::any_of(nameWords.begin(), nameWords.end(),
+                                     [&](const PdfWord& w) { return w.top > nameTop + 5; });
+    QCOMPARE(wrapped, nameWraps);
 }
 
 void PrintingTest::shortReportShowsNothingExtra()

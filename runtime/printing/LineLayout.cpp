@@ -21,9 +21,10 @@ class RowFiller {
 public:
     explicit RowFiller(qsizetype width) : m_width(width) {}
 
-    void add(QStringView characters, qsizetype cells)
+    void add(QStringView characters, double cells)
     {
-        if (m_cells > 0 && m_cells + cells > m_width) {
+        // A hair's tolerance, so that characters exactly n cells wide together fill n cells.
+        if (m_cells > 0 && m_cells + cells > m_width + 1e-3) {
             m_rows.append(std::exchange(m_row, {}));
             m_cells = 0;
         }
@@ -41,7 +42,7 @@ private:
     qsizetype m_width;
     QStringList m_rows;
     QString m_row;
-    qsizetype m_cells = 0;
+    double m_cells = 0;
 };
 
 } // namespace
@@ -67,8 +68,8 @@ QStringList LineLayout::pieces(const QString& text, qsizetype width) const
     const QString shown = shownText(text);
     RowFiller filler(width);
     const auto addMeasured = [&](QStringView characters) {
-        const qsizetype cells = m_cellsOf(characters);
-        if (cells == missingCharacter)
+        const double cells = m_cellsOf(characters);
+        if (cells < 0)
             filler.add(replacement, m_cellsOf(replacement));
         else
             filler.add(characters, cells);
@@ -78,10 +79,10 @@ QStringList LineLayout::pieces(const QString& text, qsizetype width) const
     for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
         const QStringView cluster = QStringView(shown).sliced(from, to - from);
         from = to;
-        const qsizetype cells = m_cellsOf(cluster);
-        if (cells == missingCharacter) {
+        const double cells = m_cellsOf(cluster);
+        if (cells < 0) {
             filler.add(replacement, m_cellsOf(replacement));
-        } else if (cells <= width || cluster.size() == 1) {
+        } else if (cells <= width + 1e-3 || cluster.size() == 1) {
             filler.add(cluster, cells);
         } else {
             // Wider than the whole column: its code points one by one.

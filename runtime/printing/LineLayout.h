@@ -27,12 +27,13 @@
 
 namespace runtime {
 
-// The cells one character as a reader sees it takes once drawn, or missingCharacter when no
+// The cells one character as a reader sees it takes once drawn (a fraction of a cell counts:
+// Chinese characters drawn 1.7 cells wide set 8 to 14 cells), or missingCharacter when no
 // installed font can draw it.
-using ClusterCells = std::function<qsizetype(QStringView cluster)>;
-inline constexpr qsizetype missingCharacter = -1;
+using ClusterCells = std::function<double(QStringView cluster)>;
+inline constexpr double missingCharacter = -1;
 
-inline qsizetype oneCellEach(QStringView)
+inline double oneCellEach(QStringView)
 {
     return 1;
 }

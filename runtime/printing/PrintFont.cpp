@@ -58,7 +58,7 @@ bool PrintFont::plainGlyphs(QStringView text, QList<quint32>& glyphs) const
     return true;
 }
 
-qsizetype PrintFont::clusterCells(QStringView cluster) const
+double PrintFont::clusterCells(QStringView cluster) const
 {
     if (cluster.size() == 1 && plainGlyph(cluster[0].unicode()) != 0)
         return 1;
@@ -68,14 +68,14 @@ qsizetype PrintFont::clusterCells(QStringView cluster) const
         return *kept;
     if (m_cellsOfCluster.size() >= widthsKept)
         m_cellsOfCluster.clear();
-    const qsizetype cells = measure(key);
+    const double cells = measure(key);
     m_cellsOfCluster.insert(key, cells);
     return cells;
 }
 
 // Laid out as Qt draws it, with whichever fonts supply its characters; glyph 0 is what a font
 // draws for a character it lacks, and Qt gives it only when no font has the character.
-qsizetype PrintFont::measure(const QString& cluster) const
+double PrintFont::measure(const QString& cluster) const
 {
     QTextLayout layout(cluster, m_font, m_device);
     QTextOption option;
@@ -90,9 +90,7 @@ qsizetype PrintFont::measure(const QString& cluster) const
         if (run.glyphIndexes().contains(0u))
             return missingCharacter;
     }
-    const double width = line.isValid() ? line.naturalTextWidth() : 0;
-    // A hair's tolerance, so that a character exactly n cells wide is not taken for n + 1.
-    return std::max<qsizetype>(0, qsizetype(std::ceil(width / m_cellWidth - 1e-3)));
+    return line.isValid() ? std::max(0.0, line.naturalTextWidth() / m_cellWidth) : 0;
 }
 
 } // namespace runtime

@@ -38,10 +38,10 @@ public:
     // cell, left to right; false otherwise.
     bool plainGlyphs(QStringView text, QList<quint32>& glyphs) const;
 
-    // The cells one character as a reader sees it covers when drawn, rounded up; -1
+    // The cells one character as a reader sees it covers when drawn; -1
     // (missingCharacter) when no installed font has a glyph for it. Each answer is kept: asking
     // the fonts about a character that none has makes fontconfig look through every font.
-    qsizetype clusterCells(QStringView cluster) const;
+    double clusterCells(QStringView cluster) const;
 
 private:
     // Characters below this one are neither shaped nor right to left in any script.
@@ -51,7 +51,7 @@ private:
     {
         return c < plainLimit ? m_plainGlyphs[c] : c == 0xFFFD ? m_replacementGlyph : 0;
     }
-    qsizetype measure(const QString& cluster) const;
+    double measure(const QString& cluster) const;
 
     QPaintDevice* m_device;
     QFont m_font;
@@ -62,7 +62,7 @@ private:
     // one that can be set one per cell; and for the replacement character U+FFFD.
     std::array<quint32, plainLimit> m_plainGlyphs{};
     quint32 m_replacementGlyph = 0;
-    mutable QHash<QString, qsizetype> m_cellsOfCluster;
+    mutable QHash<QString, double> m_cellsOfCluster;
 };
 
 } // namespace runtime
