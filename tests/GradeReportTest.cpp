@@ -517,6 +517,9 @@ void GradeReportTest::namePrintsWithinItsColumn_data()
         << QString::fromUtf8("\u202EEvE yllaM") << QStringList{row(" EvE yllaM", "E")};
     QTest::newRow("right-to-left isolate")
         << QString::fromUtf8("\u2067EvE yllaM\u2069") << QStringList{row(" EvE yllaM", "E")};
+    QTest::newRow("characters no font has")
+        << QString::fromUtf8("Ann\uE000\U000F0000")
+        << QStringList{row(QString::fromUtf8("Ann\uFFFD\uFFFD"), "E")};
 }
 
 // Read back from the page: the name in its column, every character of it there or a blank, in
