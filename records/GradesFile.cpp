@@ -9,7 +9,8 @@ namespace records {
 
 void appendGradeRecord(const QString& programPath, const GradeRecord& record)
 {
-    runtime::appendToFile(runtime::resolveDrivePath(programPath, driveA), encodeRecord(record));
+    runtime::appendToFile(runtime::resolveDrivePath(programPath, driveA), encodeRecord(record),
+                          gradesFileContents);
 }
 
 QList<GradeRecord> readGradeRecords(const QString& programPath)
