@@ -62,8 +62,8 @@ QString driveAFolder(const DriveALocation& driveA)
     const QString fromEnvironment = qEnvironmentVariable(driveA.variable);
     if (fromEnvironment.isEmpty())
         return defaultDriveAFolder(driveA);
-    // A relative folder would depend on where the program happens to be started. (A plain test:
-    // this runs on every append, and Qt would take a name starting with ':' for a resource.)
+    // A relative folder would depend on where the program happens to be started. (A plain look
+    // at the text: Qt would take a name starting with ':' for one of its resources.)
     if (!fromEnvironment.startsWith(u'/')) {
         throw RuntimeError(
             QStringLiteral("Cannot use \"%1\" for drive A:, as %2 must name its folder by "

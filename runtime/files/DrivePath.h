@@ -1,6 +1,6 @@
 #pragma once
 
-// Maps drive-letter paths ("a:\grades.dat") to real paths.
+// Maps drive-letter paths ("a:\data.dat") to real paths.
 //
 // On a system without drive letters, drive A: is a folder: the one named by an environment
 // variable when it is set (handed to the system as it is, ".." included, never created: a
