@@ -8,7 +8,8 @@ namespace records {
 
 void appendGradeRecord(const QString& programPath, const GradeRecord& record)
 {
-    runtime::appendToFile(runtime::resolveDrivePath(programPath, driveA), encodeRecord(record));
+    runtime::appendToFile(runtime::resolveDrivePath(programPath, driveA), encodeRecord(record),
+                          gradesFileContents);
 }
 
 } // namespace records

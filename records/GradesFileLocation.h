@@ -4,6 +4,7 @@
 // fixed path on drive A:, and what stands for drive A: on a system without drive letters.
 
 #include "runtime/files/DrivePath.h"
+#include "runtime/files/FileFailure.h"
 
 #include <QString>
 
@@ -16,5 +17,8 @@ inline const QString gradesFilePath = QString::fromLatin1(gradesFileProgramPath)
 // the folder used when it is not set, under the user's data folder ($XDG_DATA_HOME when that is
 // a full path, else ~/.local/share; see runtime/files/DrivePath.h).
 inline constexpr runtime::DriveALocation driveA{"VANTELLE_DRIVE_A", "vantelle/drive-a"};
+
+// What the grades file holds, as the messages about it name it.
+inline constexpr runtime::FileContents gradesFileContents{"grade", "grades"};
 
 } // namespace records

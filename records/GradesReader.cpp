@@ -7,7 +7,7 @@
 namespace records {
 
 GradesReader::GradesReader(const QString& programPath)
-    : m_file(runtime::resolveDrivePath(programPath, driveA))
+    : m_file(runtime::resolveDrivePath(programPath, driveA), gradesFileContents)
 {
 }
 

@@ -1,9 +1,11 @@
 // Drive A: on a system without drive letters: the folder named by VANTELLE_DRIVE_A (a full
-// path), else a per-user folder under the XDG data home made readable by its owner only, never
-// one that depends on where the program was started or lands at the root; and the drive-letter
-// paths that reach it (or do not).
+// path, read by the system as it is, ".." included, and never made), else a per-user folder
+// under the XDG data home made readable by its owner only (a folder or link already there keeps
+// its mode), never one that depends on where the program was started or lands at the root; and
+// the drive-letter paths that reach it (or do not).
 
 #include "runtime/files/DrivePath.h"
+#include "records/GradesFile.h"
 #include "records/GradesFileLocation.h"
 #include "runtime/RuntimeError.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -57,12 +59,15 @@ class DrivePathTest : public QObject {
 
 private slots:
     void defaultFolderIsMadeUnderTheDataHomeForItsOwnerOnly();
+    void defaultFolderIsReusedWhenPresent_data();
     void defaultFolderIsReusedWhenPresent();
     void newDefaultFolderIsSyncedIntoPlace_data();
     void newDefaultFolderIsSyncedIntoPlace();
     void environmentVariableNamesTheFolder_data();
     void environmentVariableNamesTheFolder();
     void missingFolderFromTheVariableIsNotCreated();
+    void folderFromTheVariableIsReadByTheSystem_data();
+    void folderFromTheVariableIsReadByTheSystem();
     void relativeFolderFromTheVariableIsRefused_data();
     void relativeFolderFromTheVariableIsRefused();
     void relativeDataHomeIsIgnored();
@@ -90,23 +95,44 @@ void DrivePathTest::defaultFolderIsMadeUnderTheDataHomeForItsOwnerOnly()
     QCOMPARE(permissionsOf(folder), mode_t(0700));
 }
 
+void DrivePathTest::defaultFolderIsReusedWhenPresent_data()
+{
+    QTest::addColumn<bool>("throughALink");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("the user's own folder, private") << false << 0700;
+    QTest::newRow("the user's own folder, open to the group") << false << 0750;
+    // The user's link to a team folder: the team keeps its access.
+    QTest::newRow("a link to a team folder") << true << 0770;
+}
+
 void DrivePathTest::defaultFolderIsReusedWhenPresent()
 {
+    // A folder already there keeps the mode its owner gave it; only a folder the program makes
+    // is made private.
+    QFETCH(bool, throughALink);
+    QFETCH(int, mode);
     const QTemporaryDir dataHome;
     const ScopedEnvironment xdg("XDG_DATA_HOME", dataHome.path());
     const ScopedEnvironment drive("VANTELLE_DRIVE_A", QString());
     const QString folder = dataHome.path() + "/vantelle/drive-a";
-    QVERIFY(QDir().mkpath(folder));
+    const QString realFolder = throughALink ? dataHome.path() + "/team" : folder;
+    QVERIFY(QDir().mkpath(realFolder));
+    QVERIFY(QDir().mkpath(dataHome.path() + "/vantelle"));
+    if (throughALink)
+        QVERIFY(QFile::link(realFolder, folder));
+    QCOMPARE(::chmod(QFile::encodeName(realFolder).constData(), mode_t(mode)), 0);
     QFile grades(folder + "/grades.dat");
     QVERIFY(grades.open(QIODevice::WriteOnly));
     grades.write("\"Ann\",\"A\"\r\n");
     grades.close();
+    QVERIFY(grades.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
 
     QCOMPARE(runtime::driveAFolder(records::driveA), folder);
     QCOMPARE(runtime::resolveDrivePath("a:\\grades.dat", records::driveA), folder + "/grades.dat");
-    QCOMPARE(permissionsOf(folder), mode_t(0700));
+    records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
+    QCOMPARE(permissionsOf(realFolder), mode_t(mode));
     QVERIFY(grades.open(QIODevice::ReadOnly));
-    QCOMPARE(grades.readAll(), QByteArray("\"Ann\",\"A\"\r\n"));
+    QCOMPARE(grades.readAll(), QByteArray("\"Ann\",\"A\"\r\n\"Bo\",\"B\"\r\n"));
 }
 
 void DrivePathTest::newDefaultFolderIsSyncedIntoPlace_data()
@@ -180,6 +206,48 @@ void DrivePathTest::missingFolderFromTheVariableIsNotCreated()
 
     QCOMPARE(runtime::resolveDrivePath("a:\\grades.dat", records::driveA), missing + "/grades.dat");
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+void DrivePathTest::folderFromTheVariableIsReadByTheSystem_data()
+{
+    QTest::addColumn<QString>("variable"); // under the temporary folder
+    QTest::addColumn<QString>("written");  // where the record goes; empty: refused
+    // "link" leads to "real/inner": its ".." is "real", whatever the text says.
+    QTest::newRow("'..' after a link") << "/link/../drive"
+                                       << "/real/drive/grades.dat";
+    QTest::newRow("'..' after a folder") << "/real/inner/../drive"
+                                         << "/real/drive/grades.dat";
+    QTest::newRow("'..' after a folder that does not exist") << "/missing/../drive"
+                                                             << "";
+}
+
+void DrivePathTest::folderFromTheVariableIsReadByTheSystem()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, written);
+    const QTemporaryDir root;
+    for (const char* folder : {"/drive", "/real", "/real/inner", "/real/drive"})
+        QVERIFY(QDir().mkdir(root.path() + folder));
+    QVERIFY(QFile::link(root.path() + "/real/inner", root.path() + "/link"));
+    const ScopedEnvironment drive("VANTELLE_DRIVE_A", root.path() + variable);
+
+    const QString message = raisedMessage([] {
+        records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+    });
+
+    const QString gradesFile = root.path() + variable + "/grades.dat";
+    if (written.isEmpty()) {
+        QCOMPARE(message, QStringLiteral("Cannot write to %1: the folder %2 does not exist.")
+                              .arg(gradesFile, root.path() + variable));
+    } else {
+        QCOMPARE(message, QStringLiteral("(no error was raised)"));
+        QVERIFY(QFileInfo::exists(root.path() + written));
+    }
+    // Nothing is written anywhere else.
+    for (const char* other : {"/drive/grades.dat", "/real/drive/grades.dat"}) {
+        if (root.path() + other != root.path() + written)
+            QVERIFY2(!QFileInfo::exists(root.path() + other), other);
+    }
 }
 
 void DrivePathTest::relativeFolderFromTheVariableIsRefused_data()

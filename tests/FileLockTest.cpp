@@ -80,9 +80,9 @@ QString appendOrReadWithin(bool append, const QString& path, std::chrono::millis
 {
     try {
         if (append) {
-            runtime::appendToFile(path, "\"Bo\",\"B\"\r\n", wait);
+            runtime::appendToFile(path, "\"Bo\",\"B\"\r\n", records::gradesFileContents, wait);
         } else {
-            runtime::FileReader reader(path, wait);
+            runtime::FileReader reader(path, records::gradesFileContents, wait);
             char piece[64];
             while (reader.read(piece, sizeof piece) > 0) {
             }

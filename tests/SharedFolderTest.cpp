@@ -1,13 +1,16 @@
-// Drive A: in a folder that other users can write: another user's link or file is refused for
-// appending and for reading, saying which and why, and nothing is read or written; the user's
-// own links and files work there as anywhere, and a link in the user's own folder is followed.
+// Drive A: in a folder that other users can write: another user's link (anywhere on the path) or
+// file, a second name given to one of the user's files, and, for appending, the user's own file
+// that others may read are refused, saying which, why and what to do, and nothing is read or
+// written; the user's own links and files work there as anywhere, and a link in the user's own
+// folder is followed.
 //
 // Run as root, the other user's link or file is really the other user's (AnotherUser.h). Run as
 // a normal user, who cannot make anything another user's, the same refusals are met through a
 // link of the user's own that leads into the system's folders, which belong to root: to root's
-// link /dev/stdin, or to root's file /etc/passwd.
+// links /dev/stdin and /dev/fd, to root's file /etc/passwd, or to root's device /dev/console.
 
 #include "records/GradesFile.h"
+#include "records/GradesReader.h"
 #include "runtime/RuntimeError.h"
 #include "tests/support/AnotherUser.h"
 #include "tests/support/ReadGrades.h"
@@ -15,7 +18,9 @@
 
 #include <QDir>
 #include <QTest>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using records::GradeRecord;
 using Records = QList<GradeRecord>;
@@ -58,6 +63,10 @@ private slots:
     void usesOnlyTheUsersOwnLinksAndFiles();
     void everyLinkOnTheWayIsChecked_data();
     void everyLinkOnTheWayIsChecked();
+    void linksToFoldersOnThePathAreChecked_data();
+    void linksToFoldersOnThePathAreChecked();
+    void ownFileIsUsedOnlyWhenNoOneElseCanReachIt_data();
+    void ownFileIsUsedOnlyWhenNoOneElseCanReachIt();
 };
 
 void SharedFolderTest::usesOnlyTheUsersOwnLinksAndFiles_data()
@@ -168,8 +177,13 @@ void SharedFolderTest::usesOnlyTheUsersOwnLinksAndFiles()
         break;
     case Refusal::File:
         QCOMPARE(message,
-                 QStringLiteral("%1: %2 belongs to another user, who could read every grade.")
-                     .arg(action, subject));
+                 append ? QStringLiteral("%1: %2 belongs to another user, who could read every "
+                                         "grade.")
+                              .arg(action, subject)
+                        : QStringLiteral("%1: %2 belongs to another user, who could have written "
+                                         "any grades into it; nothing was read. Keep the grades "
+                                         "file in a folder only you can write.")
+                              .arg(action, subject));
         break;
     case Refusal::None:
         QCOMPARE(message, QString());
@@ -243,6 +257,200 @@ void SharedFolderTest::everyLinkOnTheWayIsChecked()
     QCOMPARE(message, QStringLiteral("%1 %2/grades.dat: %3 is a link made by another user, who "
                                      "could point it at any of your files.")
                           .arg(append ? "Cannot write to" : "Cannot read", own, refused));
+    QCOMPARE(bytesOf(privateFile), privateBytes);
+}
+
+enum class OnThePath { DriveFolderIsTheirLink, OwnLinkLeadsThroughTheirs };
+Q_DECLARE_METATYPE(OnThePath)
+
+void SharedFolderTest::linksToFoldersOnThePathAreChecked_data()
+{
+    QTest::addColumn<OnThePath>("onThePath");
+    QTest::addColumn<bool>("append");
+    for (const bool append : {true, false}) {
+        const char* action = append ? "append" : "read";
+        QTest::addRow("drive folder replaced by another user's link: %s", action)
+            << OnThePath::DriveFolderIsTheirLink << append;
+        QTest::addRow("own link through another user's link to a folder: %s", action)
+            << OnThePath::OwnLinkLeadsThroughTheirs << append;
+    }
+}
+
+void SharedFolderTest::linksToFoldersOnThePathAreChecked()
+{
+    // The user's other course keeps its grades in a folder of its own; another user, who can
+    // write the shared folder, points a link there: the drive folder itself, or the folder that
+    // the user's own link "grades.dat -> data/grades.dat" goes through.
+    QFETCH(OnThePath, onThePath);
+    QFETCH(bool, append);
+    const TemporaryDriveA drive;
+    const QString shared = drive.folder() + "/shared";
+    const QString otherCourse = drive.folder() + "/other-course";
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(QDir().mkdir(otherCourse));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    makeFile(otherCourse + "/grades.dat", privateBytes, 0600);
+    const bool asRoot = anotherUser::isAvailable();
+
+    QString driveFolder = shared;
+    QString refused;
+    if (onThePath == OnThePath::DriveFolderIsTheirLink) {
+        driveFolder = asRoot ? shared + "/drive" : QStringLiteral("/dev/fd");
+        refused = driveFolder;
+        if (asRoot) {
+            QVERIFY(QFile::link(otherCourse, driveFolder));
+            anotherUser::give(driveFolder);
+        }
+    } else {
+        refused = asRoot ? shared + "/data" : QStringLiteral("/dev/fd");
+        QVERIFY(
+            QFile::link(asRoot ? "data/grades.dat" : "/dev/fd/grades.dat", shared + "/grades.dat"));
+        if (asRoot) {
+            QVERIFY(QFile::link(otherCourse, refused));
+            anotherUser::give(refused);
+        }
+    }
+    const ScopedEnvironment sharedDrive("VANTELLE_DRIVE_A", driveFolder);
+
+    QString message;
+    try {
+        if (append)
+            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+        else
+            records::GradesReader reader(records::gradesFilePath);
+    } catch (const runtime::RuntimeError& error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("%1 %2/grades.dat: %3 is a link made by another user, who "
+                                     "could point it at any of your files.")
+                          .arg(append ? "Cannot write to" : "Cannot read", driveFolder, refused));
+    QCOMPARE(bytesOf(otherCourse + "/grades.dat"), privateBytes);
+}
+
+enum class Exposure { SecondName, ReadableByEveryone, ReadableByGroup, TheirPipe };
+Q_DECLARE_METATYPE(Exposure)
+
+void SharedFolderTest::ownFileIsUsedOnlyWhenNoOneElseCanReachIt_data()
+{
+    QTest::addColumn<Exposure>("exposure");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<bool>("refused");
+    for (const bool append : {true, false}) {
+        const char* action = append ? "append" : "read";
+        QTest::addRow("a second name of one of the user's files: %s", action)
+            << Exposure::SecondName << append << true;
+        // Reading a file others can read shows them nothing new.
+        QTest::addRow("own file everyone may read: %s", action)
+            << Exposure::ReadableByEveryone << append << append;
+        QTest::addRow("own file its group may read: %s", action)
+            << Exposure::ReadableByGroup << append << append;
+        QTest::addRow("another user's pipe or device: %s", action)
+            << Exposure::TheirPipe << append << true;
+    }
+}
+
+void SharedFolderTest::ownFileIsUsedOnlyWhenNoOneElseCanReachIt()
+{
+    QFETCH(Exposure, exposure);
+    QFETCH(bool, append);
+    QFETCH(bool, refused);
+    const TemporaryDriveA drive;
+    const QString shared = drive.folder() + "/shared";
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const ScopedEnvironment sharedDrive("VANTELLE_DRIVE_A", shared);
+    const QString grades = shared + "/grades.dat";
+    const QString privateFile = drive.folder() + "/private.txt";
+    makeFile(privateFile, privateBytes, 0600);
+    const bool asRoot = anotherUser::isAvailable();
+
+    // As root, the pipe is root's and the program runs as the other user, for whom root is
+    // another user; as a normal user, the user's own link leads to root's device /dev/console.
+    QString where = grades;
+    switch (exposure) {
+    case Exposure::SecondName:
+        QCOMPARE(::link(QFile::encodeName(privateFile).constData(),
+                        QFile::encodeName(grades).constData()),
+                 0);
+        break;
+    case Exposure::ReadableByEveryone:
+        makeFile(grades, ownBytes, 0644);
+        break;
+    case Exposure::ReadableByGroup:
+        makeFile(grades, ownBytes, 0640);
+        break;
+    case Exposure::TheirPipe:
+        if (asRoot) {
+            QCOMPARE(::mkfifo(QFile::encodeName(grades).constData(), 0600), 0);
+            QCOMPARE(::chmod(QFile::encodeName(grades).constData(), 0600), 0);
+            QCOMPARE(::chmod(QFile::encodeName(drive.folder()).constData(), 0711), 0);
+        } else {
+            where = QStringLiteral("/dev/console");
+            QVERIFY(QFile::link(where, grades));
+        }
+        break;
+    }
+    // A pipe is never read here: it would wait for a writer.
+    const QByteArray before = exposure == Exposure::TheirPipe ? QByteArray() : bytesOf(where);
+
+    const auto step = [&] {
+        try {
+            if (append) {
+                records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+            } else {
+                records::GradesReader reader(records::gradesFilePath);
+                while (reader.next()) {
+                }
+            }
+        } catch (const runtime::RuntimeError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    const QString message =
+        exposure == Exposure::TheirPipe ? anotherUser::runWithoutRootPowers(step) : step();
+
+    const QString action = append ? "Cannot write to " + grades : "Cannot read " + grades;
+    const QString done = append ? "nothing was written" : "nothing was read";
+    const struct group* group = ::getgrgid(::getegid());
+    QString expected;
+    if (refused) {
+        switch (exposure) {
+        case Exposure::SecondName:
+            expected =
+                QStringLiteral(
+                    "%1: it is one file with 2 names (a hard link), and another user who "
+                    "can write to this folder could have given one of your other files "
+                    "this name to %2; %3. Remove this name (rm %4) if the file's other "
+                    "name is the one you use, or keep the grades file in a folder only "
+                    "you can write.")
+                    .arg(action, append ? "send the grades into it" : "show it as the grades", done,
+                         grades);
+            break;
+        case Exposure::ReadableByEveryone:
+        case Exposure::ReadableByGroup:
+            expected = QStringLiteral("%1: it may be read by others (its mode is %2), so %3 could "
+                                      "read the grades in it; nothing was written. Make it "
+                                      "private with: chmod go-rwx %4")
+                           .arg(action, exposure == Exposure::ReadableByEveryone ? "0644" : "0640",
+                                exposure == Exposure::ReadableByEveryone
+                                    ? QStringLiteral("every user of this computer")
+                                    : QStringLiteral("every member of the group %1")
+                                          .arg(QString::fromLocal8Bit(group->gr_name)),
+                                grades);
+            break;
+        case Exposure::TheirPipe:
+            expected = QStringLiteral("%1: %2 is %3 that belongs to another user, not a file, so "
+                                      "it cannot be opened; %4. Ask its owner to remove it, or "
+                                      "keep the grades file in a folder only you can write.")
+                           .arg(action, where == grades ? QStringLiteral("it") : where,
+                                asRoot ? "a pipe" : "a device", done);
+            break;
+        }
+    }
+    QCOMPARE(message, expected);
+    if (exposure != Exposure::TheirPipe)
+        QCOMPARE(bytesOf(where), refused || !append ? before : before + appended);
     QCOMPARE(bytesOf(privateFile), privateBytes);
 }
 

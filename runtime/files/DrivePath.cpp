@@ -2,11 +2,9 @@
 
 #include "runtime/RuntimeError.h"
 #include "runtime/files/FolderCreation.h"
-#include "runtime/files/SystemReason.h"
 
 #include <QDir>
-#include <cerrno>
-#include <sys/stat.h>
+#include <QStringList>
 
 namespace runtime {
 
@@ -38,16 +36,23 @@ QString defaultDriveAFolder(const DriveALocation& driveA)
 {
     const QString folder =
         userDataFolder(driveA) + u'/' + QString::fromLatin1(driveA.userDataFolder);
-    if (makeFoldersDurably(folder) != 0) {
+    // Readable by its owner alone when made here; a folder already there keeps the mode its
+    // owner gave it.
+    if (makeFoldersDurably(folder, 0700) != 0) {
         throw RuntimeError(QStringLiteral("Cannot create the folder for drive A: %1.")
                                .arg(QDir::toNativeSeparators(folder)));
     }
-    if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0) {
-        throw RuntimeError(
-            QStringLiteral("Cannot make the folder for drive A: %1 private to its owner: %2.")
-                .arg(QDir::toNativeSeparators(folder), systemReason(errno)));
-    }
     return folder;
+}
+
+// The path without doubled slashes, "." names or a slash at the end, which change nothing the
+// system reads. ".." stays: only the system knows where it leads (after a link, to the folder
+// above the link's end), and it must find every folder on the way.
+QString withoutEmptyNames(const QString& path)
+{
+    QStringList names = path.split(u'/', Qt::SkipEmptyParts);
+    names.removeAll(QStringLiteral("."));
+    return u'/' + names.join(u'/');
 }
 
 } // namespace
@@ -57,15 +62,15 @@ QString driveAFolder(const DriveALocation& driveA)
     const QString fromEnvironment = qEnvironmentVariable(driveA.variable);
     if (fromEnvironment.isEmpty())
         return defaultDriveAFolder(driveA);
-    // A relative folder would depend on where the program happens to be started. (A plain test:
-    // this runs on every append, and Qt would take a name starting with ':' for a resource.)
+    // A relative folder would depend on where the program happens to be started. (A plain look
+    // at the text: Qt would take a name starting with ':' for one of its resources.)
     if (!fromEnvironment.startsWith(u'/')) {
         throw RuntimeError(
             QStringLiteral("Cannot use \"%1\" for drive A:, as %2 must name its folder by "
                            "the full path, starting with /.")
                 .arg(fromEnvironment, QString::fromLatin1(driveA.variable)));
     }
-    return QDir::cleanPath(fromEnvironment);
+    return withoutEmptyNames(fromEnvironment);
 }
 
 QString resolveDrivePath(const QString& programPath, const DriveALocation& driveA)

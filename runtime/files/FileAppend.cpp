@@ -25,10 +25,10 @@ struct AppendTarget {
 
 // Opens for reading too, to look at the last byte; a file the user may write but not read is
 // opened write-only. O_NONBLOCK keeps a pipe from holding the open until a reader comes.
-bool openForAppend(const QString& path, AppendTarget& target)
+bool openForAppend(const QString& path, const FileContents& contents, AppendTarget& target)
 {
     const auto openAs = [&](int flags) {
-        return openGuarded(path, flags | O_APPEND, Access::Appending, target.opened);
+        return openGuarded(path, flags | O_APPEND, Access::Appending, contents, target.opened);
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
         // Every record but the first finds the file there.
@@ -104,15 +104,17 @@ int syncFolder(const GuardedFile& opened)
 
 } // namespace
 
-void appendToFile(const QString& path, QByteArrayView bytes, std::chrono::milliseconds lockWait)
+void appendToFile(const QString& path, QByteArrayView bytes, const FileContents& contents,
+                  std::chrono::milliseconds lockWait)
 {
     AppendTarget target;
-    if (!openForAppend(path, target))
+    if (!openForAppend(path, contents, target))
         raiseWriteError(path, errno);
     const int file = target.opened.file.get();
 
     // From here the lock is ours until the file is closed: every other writer waits.
-    const off_t sizeBefore = lockRegularFile(file, path, Access::Appending, lockWait);
+    useOnlyRegularFile(file, path, Access::Appending);
+    const off_t sizeBefore = lockAndMeasure(file, path, Access::Appending, lockWait);
 
     // A record is never acknowledged in a file whose name the disk may not keep. A file stays
     // empty until a writer has synced its folder: the one that made it, or one that took the

@@ -20,6 +20,7 @@
 // past the file-size limit fails and is cut back like any other, once the process policies
 // (ProcessPolicies.h) are in place.
 
+#include "runtime/files/FileFailure.h"
 #include "runtime/files/FileLock.h"
 
 #include <QByteArrayView>
@@ -28,7 +29,8 @@
 
 namespace runtime {
 
-void appendToFile(const QString& path, QByteArrayView bytes,
+// `contents` names what the file holds, for the messages.
+void appendToFile(const QString& path, QByteArrayView bytes, const FileContents& contents,
                   std::chrono::milliseconds lockWait = defaultLockWait);
 
 } // namespace runtime

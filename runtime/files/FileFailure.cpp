@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <grp.h>
 #include <sys/stat.h>
 
 namespace runtime {
@@ -41,10 +42,46 @@ QString missingReason(const QString& path)
         return QStringLiteral("it is a link to %1, which does not exist")
             .arg(shown(QFileInfo(path).symLinkTarget()));
     }
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir())
+    // The folder as the system reads it: ".." is the folder above wherever the path has led.
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder =
+        slash > 0 ? path.left(slash) : QString::fromLatin1(slash == 0 ? "/" : ".");
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return QStringLiteral("the folder %1 does not exist").arg(shown(folder));
     return QStringLiteral("the file does not exist");
+}
+
+// What stands where a file should, with its article: "a pipe"; empty for a regular file.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return {};
+}
+
+QString nothingDone(bool writing)
+{
+    return writing ? QStringLiteral("nothing was written") : QStringLiteral("nothing was read");
+}
+
+// The path as a shell takes it: in single quotes when it holds anything but plain characters.
+QString forShell(const QString& path)
+{
+    for (const QChar c : path) {
+        if (!(c.isLetterOrNumber() || QStringView(u"/._-+,:@").contains(c))) {
+            QString quoted = path;
+            quoted.replace(u'\'', QStringLiteral("'\\''"));
+            return u'\'' + quoted + u'\'';
+        }
+    }
+    return path;
 }
 
 // "it" for the path itself, else the other path by name.
@@ -73,15 +110,8 @@ QString failureMessage(const QString& path, int errorNumber, bool writing)
 
 QString notAFileReason(mode_t mode)
 {
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder, not a file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe, not a file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a file");
-    return {};
+    const QString kind = kindOf(mode);
+    return kind.isEmpty() ? QString() : QStringLiteral("it is %1, not a file").arg(kind);
 }
 
 void raiseWriteError(const QString& path, int errorNumber)
@@ -114,10 +144,65 @@ void raiseLinkOfAnotherUser(const QString& path, const QString& where, bool writ
                            .arg(action(path, writing), subject(path, where)));
 }
 
-void raiseFileOfAnotherUser(const QString& path, const QString& where, bool writing)
+void raiseFileOfAnotherUser(const QString& path, const QString& where, bool writing,
+                            const FileContents& contents)
 {
-    throw RuntimeError(QStringLiteral("%1: %2 belongs to another user, who could read every grade.")
-                           .arg(action(path, writing), subject(path, where)));
+    const QString item = QString::fromUtf8(contents.item);
+    const QString items = QString::fromUtf8(contents.items);
+    if (writing) {
+        throw RuntimeError(
+            QStringLiteral("%1: %2 belongs to another user, who could read every %3.")
+                .arg(action(path, true), subject(path, where), item));
+    }
+    throw RuntimeError(
+        QStringLiteral("%1: %2 belongs to another user, who could have written any %3 into it; "
+                       "nothing was read. Keep the %3 file in a folder only you can write.")
+            .arg(action(path, false), subject(path, where), items));
+}
+
+void raiseNotAFileOfAnotherUser(const QString& path, const QString& where, mode_t mode,
+                                bool writing, const FileContents& contents)
+{
+    throw RuntimeError(
+        QStringLiteral("%1: %2 is %3 that belongs to another user, not a file, so it cannot be "
+                       "opened; %4. Ask its owner to remove it, or keep the %5 file in a folder "
+                       "only you can write.")
+            .arg(action(path, writing), subject(path, where), kindOf(mode), nothingDone(writing),
+                 QString::fromUtf8(contents.items)));
+}
+
+void raiseFileWithSeveralNames(const QString& path, const QString& where, nlink_t names,
+                               bool writing, const FileContents& contents)
+{
+    const QString items = QString::fromUtf8(contents.items);
+    const QString purpose = writing ? QStringLiteral("send the %1 into it").arg(items)
+                                    : QStringLiteral("show it as the %1").arg(items);
+    throw RuntimeError(
+        QStringLiteral("%1: %2 is one file with %3 names (a hard link), and another user who can "
+                       "write to this folder could have given one of your other files this name "
+                       "to %4; %5. Remove this name (rm %6) if the file's other name is the one "
+                       "you use, or keep the %7 file in a folder only you can write.")
+            .arg(action(path, writing), subject(path, where))
+            .arg(qulonglong(names))
+            .arg(purpose, nothingDone(writing), forShell(shown(where)), items));
+}
+
+void raiseFileOthersCanRead(const QString& path, const QString& where, mode_t mode, gid_t group,
+                            const FileContents& contents)
+{
+    QString readers = QStringLiteral("every user of this computer");
+    if (!(mode & S_IROTH)) {
+        const struct group* entry = ::getgrgid(group);
+        readers = entry ? QStringLiteral("every member of the group %1")
+                              .arg(QString::fromLocal8Bit(entry->gr_name))
+                        : QStringLiteral("every member of the group %1").arg(group);
+    }
+    throw RuntimeError(
+        QStringLiteral("%1: %2 may be read by others (its mode is %3), so %4 could read the %5 in "
+                       "it; nothing was written. Make it private with: chmod go-rwx %6")
+            .arg(action(path, true), subject(path, where),
+                 QStringLiteral("%1").arg(mode & 07777, 4, 8, QChar(u'0')), readers,
+                 QString::fromUtf8(contents.items), forShell(shown(where))));
 }
 
 void raiseUnknownLineEnd(const QString& path)

@@ -2,13 +2,21 @@
 
 // The errors raised when a data file cannot be read or written, worded for the user with
 // the real path and the true reason: a missing folder, a link to nothing, a pipe or a device
-// where a file should be, another program holding the file. It never guesses a reason the
-// system did not give.
+// where a file should be, another program holding the file, another user's link or file. It
+// never guesses a reason the system did not give. What the file holds is named in the caller's
+// words (FileContents), as only the caller knows it.
 
 #include <QString>
 #include <sys/types.h>
 
 namespace runtime {
+
+// What a data file holds, as the messages name it: one item and several, e.g. "record" and
+// "records".
+struct FileContents {
+    const char* item;
+    const char* items;
+};
 
 // The plain words for a path that is not a regular file, e.g. "it is a pipe, not a file";
 // empty for a regular file.
@@ -20,10 +28,23 @@ QString notAFileReason(mode_t mode);
 [[noreturn]] void raiseWriteErrorWithRemnant(const QString& path, int errorNumber,
                                              int cutBackErrorNumber);
 [[noreturn]] void raiseNotAFile(const QString& path, mode_t mode, bool writing);
-// In a folder that other users can write, reaching `path` met a link another user made at
-// `where`, or a file another user owns at `where` (`path` itself, or the end of a link).
+
+// In a folder that other users can write, reaching `path` met, at `where` (`path` itself, a
+// folder on the way or the end of a link): a link another user made; a file another user owns;
+// something other than a file that belongs to another user and may not be opened (`mode`); a
+// file with `names` names; or, when writing, the user's own file that others may read (`mode`,
+// group `group`).
 [[noreturn]] void raiseLinkOfAnotherUser(const QString& path, const QString& where, bool writing);
-[[noreturn]] void raiseFileOfAnotherUser(const QString& path, const QString& where, bool writing);
+[[noreturn]] void raiseFileOfAnotherUser(const QString& path, const QString& where, bool writing,
+                                         const FileContents& contents);
+[[noreturn]] void raiseNotAFileOfAnotherUser(const QString& path, const QString& where, mode_t mode,
+                                             bool writing, const FileContents& contents);
+[[noreturn]] void raiseFileWithSeveralNames(const QString& path, const QString& where,
+                                            nlink_t names, bool writing,
+                                            const FileContents& contents);
+[[noreturn]] void raiseFileOthersCanRead(const QString& path, const QString& where, mode_t mode,
+                                         gid_t group, const FileContents& contents);
+
 // An append to a file whose last line may be unfinished, which cannot be read to find out.
 [[noreturn]] void raiseUnknownLineEnd(const QString& path);
 

@@ -11,20 +11,22 @@ namespace runtime {
 
 namespace {
 
-Descriptor openForReading(const QString& path)
+Descriptor openForReading(const QString& path, const FileContents& contents)
 {
     GuardedFile opened;
-    if (!openGuarded(path, O_RDONLY, Access::Reading, opened))
+    if (!openGuarded(path, O_RDONLY, Access::Reading, contents, opened))
         raiseReadError(path, errno);
     return std::move(opened.file);
 }
 
 } // namespace
 
-FileReader::FileReader(const QString& path, std::chrono::milliseconds lockWait)
-    : m_path(path), m_file(openForReading(path))
+FileReader::FileReader(const QString& path, const FileContents& contents,
+                       std::chrono::milliseconds lockWait)
+    : m_path(path), m_file(openForReading(path, contents))
 {
-    m_remaining = lockRegularFile(m_file.get(), path, Access::Reading, lockWait);
+    useOnlyRegularFile(m_file.get(), path, Access::Reading);
+    m_remaining = lockAndMeasure(m_file.get(), path, Access::Reading, lockWait);
     unlockFile(m_file.get());
 }
 

@@ -11,6 +11,7 @@
 // write, another user's link or file is refused.
 
 #include "runtime/files/Descriptor.h"
+#include "runtime/files/FileFailure.h"
 #include "runtime/files/FileLock.h"
 
 #include <QString>
@@ -22,8 +23,10 @@ namespace runtime {
 class FileReader {
 public:
     // Raises when the file cannot be opened, is not a regular file, or another program holds
-    // it locked for longer than `lockWait`.
-    explicit FileReader(const QString& path, std::chrono::milliseconds lockWait = defaultLockWait);
+    // it locked for longer than `lockWait`. `contents` names what the file holds, for the
+    // messages.
+    FileReader(const QString& path, const FileContents& contents,
+               std::chrono::milliseconds lockWait = defaultLockWait);
 
     // Reads up to `capacity` bytes into `buffer`; returns how many, 0 at the end.
     qsizetype read(char* buffer, qsizetype capacity);

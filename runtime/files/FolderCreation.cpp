@@ -26,7 +26,7 @@ int syncFolder(const QString& folder)
 
 } // namespace
 
-int makeFoldersDurably(const QString& folder)
+int makeFoldersDurably(const QString& folder, mode_t mode)
 {
     QStringList missing;
     for (QString level = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -36,7 +36,8 @@ int makeFoldersDurably(const QString& folder)
             break;
     }
     for (const QString& level : missing) {
-        if (::mkdir(QFile::encodeName(level).constData(), 0777) < 0 && errno != EEXIST)
+        const mode_t levelMode = level == missing.last() ? mode : 0777;
+        if (::mkdir(QFile::encodeName(level).constData(), levelMode) < 0 && errno != EEXIST)
             return errno;
         if (const int failure = syncFolder(QFileInfo(level).absolutePath()))
             return failure;

@@ -6,10 +6,12 @@
 // another program counts as new: that program may not sync it.
 
 #include <QString>
+#include <sys/types.h>
 
 namespace runtime {
 
-// Returns 0, or the errno of the step that failed.
-int makeFoldersDurably(const QString& folder);
+// `folder` itself is made with `mode` (less the umask); a folder already there is left as it
+// is. Returns 0, or the errno of the step that failed.
+int makeFoldersDurably(const QString& folder, mode_t mode);
 
 } // namespace runtime

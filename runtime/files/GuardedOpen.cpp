@@ -1,14 +1,13 @@
 #include "GuardedOpen.h"
 
-#include "runtime/files/FileFailure.h"
 #include "runtime/files/RetryOnInterrupt.h"
 
-#include <QDir>
+#include <QByteArrayList>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace runtime {
@@ -25,23 +24,26 @@ bool othersCanWrite(const struct stat& folder)
     return folder.st_uid != ::geteuid() && (folder.st_mode & S_IWUSR);
 }
 
-int openFolder(int base, const QByteArray& path)
+// The folder open as a place at `place`, opened for reading so that it can be synced; a folder
+// that may be passed through but not listed stays open as a place, which serves as well.
+Descriptor folderAt(Descriptor place)
 {
-    const int fd = retryOnInterrupt(
-        [&] { return ::openat(base, path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    // A folder that may be passed through but not listed still serves as a place to open in.
-    if (fd < 0 && errno == EACCES)
-        return ::openat(base, path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return fd;
+    const int readable = retryOnInterrupt(
+        [&] { return ::openat(place.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    return readable >= 0 ? Descriptor(readable) : std::move(place);
 }
 
-// A path as the system reads it: the folder part ("." when there is none) and the last name.
-std::pair<QByteArray, QByteArray> splitPath(const QByteArray& path)
+Descriptor openRoot()
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return {QByteArray("."), path};
-    return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
+    return folderAt(Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)));
+}
+
+// The names of a path in order, without the empty and "." ones, which change nothing.
+QByteArrayList namesOf(const QByteArray& path)
+{
+    QByteArrayList names = path.split('/');
+    names.removeIf([](const QByteArray& name) { return name.isEmpty() || name == "."; });
+    return names;
 }
 
 // The text of the link open at `link`, read from that very link.
@@ -58,81 +60,196 @@ QByteArray linkTarget(int link)
     }
 }
 
-} // namespace
-
-bool openGuarded(const QString& path, int flags, Access access, GuardedFile& opened)
+// The full path of an open folder as the system names it; empty when it cannot tell.
+QString folderPath(int folder)
 {
-    const bool writing = access == Access::Appending;
-    const auto [folderPath, fileName] = splitPath(QFile::encodeName(path));
-    Descriptor folder(openFolder(AT_FDCWD, folderPath));
-    if (folder.get() < 0)
-        return false;
-    QByteArray name = fileName;
-    QString shownPath = path; // where the name stands, for the messages
+    const QString name = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(folder));
+    return name.startsWith(u'/') ? name : QString();
+}
 
-    for (int links = 0;; ++links) {
+// One walk down a path: the folder reached so far and the names still to go.
+class Walk {
+public:
+    Walk(const QString& path, Access access, const FileContents& contents)
+        : m_path(path), m_writing(access == Access::Appending), m_contents(contents)
+    {
+        const QByteArray encoded = QFile::encodeName(path);
+        m_names = namesOf(encoded);
+        if (encoded.startsWith('/')) {
+            m_folder = openRoot();
+            m_shownFolder = QStringLiteral("/");
+        } else {
+            m_folder = folderAt(Descriptor(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)));
+        }
+    }
+
+    bool open(int flags, GuardedFile& opened);
+
+private:
+    // Where `name` stands, for the messages: as the path gives it until a link has been
+    // followed, then by the real path of the folder it stands in.
+    QString shownName(const QByteArray& name) const
+    {
+        QString folder = m_shownFolder;
+        if (m_followedLink) {
+            const QString real = folderPath(m_folder.get());
+            if (!real.isEmpty())
+                folder = real;
+        }
+        const QString decoded = QFile::decodeName(name);
+        if (folder.isEmpty())
+            return decoded;
+        return folder.endsWith(u'/') ? folder + decoded : folder + u'/' + decoded;
+    }
+
+    bool enterFolder(const QByteArray& name, bool shared);
+    bool followLink(const Descriptor& link, const QByteArray& name, const QString& where,
+                    bool shared, bool last);
+    void checkFile(int file, const QString& where, bool shared) const;
+
+    QString m_path;
+    bool m_writing;
+    const FileContents& m_contents;
+    QByteArrayList m_names;
+    Descriptor m_folder;
+    QString m_shownFolder;
+    bool m_followedLink = false;
+    int m_links = 0;
+};
+
+bool Walk::open(int flags, GuardedFile& opened)
+{
+    if (m_folder.get() < 0)
+        return false;
+    if (m_names.isEmpty())
+        m_names.append(".");
+    for (;;) {
         struct stat status {};
-        if (::fstat(folder.get(), &status) < 0)
+        if (::fstat(m_folder.get(), &status) < 0)
             return false;
         const bool shared = othersCanWrite(status);
+        const QByteArray name = m_names.takeFirst();
+        if (!m_names.isEmpty()) {
+            if (!enterFolder(name, shared))
+                return false;
+            continue;
+        }
 
+        const QString where = shownName(name);
         Descriptor file(retryOnInterrupt([&] {
-            return ::openat(folder.get(), name.constData(),
+            return ::openat(m_folder.get(), name.constData(),
                             flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         }));
         if (file.get() >= 0) {
-            // In a folder others can write, a file of another user's is refused.
-            if (shared) {
-                if (::fstat(file.get(), &status) < 0)
-                    return false;
-                if (S_ISREG(status.st_mode) && status.st_uid != ::geteuid())
-                    raiseFileOfAnotherUser(path, shownPath, writing);
-            }
+            if (shared)
+                checkFile(file.get(), where, shared);
             opened.file = std::move(file);
-            opened.folder = std::move(folder);
+            opened.folder = std::move(m_folder);
             return true;
         }
         // Another user's file that this user may not open is theirs all the same: say so, rather
         // than only that permission was denied.
         const int error = errno;
-        if (error == EACCES && shared &&
-            ::fstatat(folder.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode) && status.st_uid != ::geteuid())
-            raiseFileOfAnotherUser(path, shownPath, writing);
+        if (error == EACCES &&
+            ::fstatat(m_folder.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            status.st_uid != ::geteuid() && !S_ISLNK(status.st_mode)) {
+            if (S_ISREG(status.st_mode) && shared)
+                raiseFileOfAnotherUser(m_path, where, m_writing, m_contents);
+            if (!S_ISREG(status.st_mode))
+                raiseNotAFileOfAnotherUser(m_path, where, status.st_mode, m_writing, m_contents);
+        }
         // O_NOFOLLOW meeting a link fails with ELOOP; with O_EXCL, any name fails with EEXIST.
         errno = error;
         if (error != ELOOP)
             return false;
-
         const Descriptor link(
-            ::openat(folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (link.get() < 0 || ::fstat(link.get(), &status) < 0)
+            ::openat(m_folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (link.get() < 0)
             return false;
-        if (links == maximumLinks) {
-            errno = ELOOP;
+        if (!followLink(link, name, where, shared, true))
             return false;
-        }
-        if (!S_ISLNK(status.st_mode))
-            continue; // replaced by something else meanwhile: look again
-        if (shared && status.st_uid != ::geteuid())
-            raiseLinkOfAnotherUser(path, shownPath, writing);
-
-        const QByteArray target = linkTarget(link.get());
-        if (target.isEmpty())
-            return false;
-        const auto [targetFolder, targetName] = splitPath(target);
-        Descriptor next(openFolder(target.startsWith('/') ? AT_FDCWD : folder.get(), targetFolder));
-        if (next.get() < 0)
-            return false;
-        folder = std::move(next);
-        name = targetName.isEmpty() ? QByteArray(".") : targetName;
-        const QString targetPath = QFile::decodeName(target);
-        shownPath = QDir::cleanPath(target.startsWith('/')
-                                        ? targetPath
-                                        : QFileInfo(shownPath).absolutePath() + u'/' + targetPath);
         // Only the path itself is ever made, never the end of a link.
         flags &= ~(O_CREAT | O_EXCL);
     }
+}
+
+// Steps into the folder `name`, or along the link `name` towards one.
+bool Walk::enterFolder(const QByteArray& name, bool shared)
+{
+    Descriptor step(retryOnInterrupt([&] {
+        return ::openat(m_folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    }));
+    struct stat status {};
+    if (step.get() < 0 || ::fstat(step.get(), &status) < 0)
+        return false;
+    if (S_ISLNK(status.st_mode))
+        return followLink(step, name, shownName(name), shared, false);
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    if (!m_followedLink)
+        m_shownFolder = shownName(name);
+    m_folder = folderAt(std::move(step));
+    return true;
+}
+
+// Follows the link `name`, open at `link` and shown as `where`, in the folder reached: its text
+// is walked next, from the root or from that folder.
+bool Walk::followLink(const Descriptor& link, const QByteArray& name, const QString& where,
+                      bool shared, bool last)
+{
+    struct stat status {};
+    if (::fstat(link.get(), &status) < 0)
+        return false;
+    if (++m_links > maximumLinks) {
+        errno = ELOOP;
+        return false;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+        // Replaced by something else meanwhile: looked at again.
+        m_names.prepend(name);
+        return true;
+    }
+    if (shared && status.st_uid != ::geteuid())
+        raiseLinkOfAnotherUser(m_path, where, m_writing);
+    const QByteArray target = linkTarget(link.get());
+    if (target.isEmpty())
+        return false;
+    QByteArrayList names = namesOf(target);
+    if (last && names.isEmpty())
+        names.append(".");
+    m_names = names + m_names;
+    if (target.startsWith('/')) {
+        m_folder = openRoot();
+        if (m_folder.get() < 0)
+            return false;
+    }
+    m_followedLink = true;
+    return true;
+}
+
+// In a folder others can write: the file must be this user's, have no other name, and, for
+// appending, be closed to other readers.
+void Walk::checkFile(int file, const QString& where, bool shared) const
+{
+    struct stat status {};
+    if (!shared || ::fstat(file, &status) < 0 || !S_ISREG(status.st_mode))
+        return;
+    if (status.st_uid != ::geteuid())
+        raiseFileOfAnotherUser(m_path, where, m_writing, m_contents);
+    if (status.st_nlink > 1)
+        raiseFileWithSeveralNames(m_path, where, status.st_nlink, m_writing, m_contents);
+    if (m_writing && (status.st_mode & (S_IRGRP | S_IROTH)))
+        raiseFileOthersCanRead(m_path, where, status.st_mode, status.st_gid, m_contents);
+}
+
+} // namespace
+
+bool openGuarded(const QString& path, int flags, Access access, const FileContents& contents,
+                 GuardedFile& opened)
+{
+    return Walk(path, access, contents).open(flags, opened);
 }
 
 } // namespace runtime

@@ -4,17 +4,23 @@
 //
 // In a folder that another user can write (writable by its group or by everyone, sticky or not,
 // or owned by another user), that user could have put a link there to one of this user's own
-// files, or made the data file first, readable by them. So in such a folder a link is followed
-// only when this program's own user made it, and a regular file is used only when it belongs to
-// this user; anything else is refused, saying which and why, before a byte is read or written.
-// In a folder only the user can write, links are followed as ever.
+// files or folders, a second name for one of them (a hard link), or made the data file first,
+// readable by them. So in such a folder a link is followed only when this program's own user
+// made it, and a regular file is used only when it belongs to this user and has no other name;
+// for appending, also only when no one else may read it. Anything else is refused, saying which
+// and why, before a byte is read or written. In a folder only the user can write, links are
+// followed as ever.
 //
-// Links are followed here one at a time, each opened with O_NOFOLLOW relative to its folder's
-// descriptor, and every owner is read from an open descriptor (the link's own, the file's), so
-// nothing can be swapped between a check and its use. A link that leads to another folder
-// meets the same rules there.
+// The rule holds for every name on the path, not only the last: the path is walked one name at
+// a time, each opened with O_NOFOLLOW relative to its folder's descriptor, and a link met on the
+// way has its text walked the same way from the folder it stands in. So ".." means what the
+// system means (the folder above the one reached, through any link), and every owner is read
+// from an open descriptor (the link's own, the file's), so nothing can be swapped between a
+// check and its use. openat2's RESOLVE_ flags do not serve: they forbid links or mount crossings
+// outright, and cannot follow a link by who made it.
 
 #include "runtime/files/Descriptor.h"
+#include "runtime/files/FileFailure.h"
 #include "runtime/files/RegularFileLock.h"
 
 #include <QString>
@@ -29,6 +35,7 @@ struct GuardedFile {
 // Opens `path` with `flags`, to which O_NOFOLLOW, O_NONBLOCK and O_CLOEXEC are added; O_CREAT
 // makes the file (owner-only) at `path` itself, never through a link. Returns false with errno
 // set when the system refuses; raises when another user's link or file stands in the way.
-bool openGuarded(const QString& path, int flags, Access access, GuardedFile& opened);
+bool openGuarded(const QString& path, int flags, Access access, const FileContents& contents,
+                 GuardedFile& opened);
 
 } // namespace runtime

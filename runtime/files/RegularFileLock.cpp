@@ -8,30 +8,39 @@
 
 namespace runtime {
 
-off_t lockRegularFile(int fd, const QString& path, Access access,
-                      std::chrono::milliseconds lockWait)
+namespace {
+
+[[noreturn]] void raise(const QString& path, Access access, int errorNumber)
+{
+    access == Access::Appending ? raiseWriteError(path, errorNumber)
+                                : raiseReadError(path, errorNumber);
+}
+
+} // namespace
+
+void useOnlyRegularFile(int fd, const QString& path, Access access)
 {
     const bool writing = access == Access::Appending;
-    const auto raise = [&](int errorNumber) {
-        writing ? raiseWriteError(path, errorNumber) : raiseReadError(path, errorNumber);
-    };
-
     struct stat info {};
     if (::fstat(fd, &info) < 0)
-        raise(errno);
+        raise(path, access, errno);
     if (!S_ISREG(info.st_mode))
         raiseNotAFile(path, info.st_mode, writing);
     // A regular file: O_NONBLOCK, which kept a pipe from holding up the open, goes. O_APPEND is
     // the only other status flag a data file is opened with.
     if (::fcntl(fd, F_SETFL, writing ? O_APPEND : 0) < 0)
-        raise(errno);
+        raise(path, access, errno);
+}
 
-    if (const int failure =
-            lockWithinLimit(fd, writing ? LockKind::Exclusive : LockKind::Shared, lockWait))
-        raise(failure);
+off_t lockAndMeasure(int fd, const QString& path, Access access, std::chrono::milliseconds lockWait)
+{
+    const LockKind kind = access == Access::Appending ? LockKind::Exclusive : LockKind::Shared;
+    if (const int failure = lockWithinLimit(fd, kind, lockWait))
+        raise(path, access, failure);
     // Under the lock the size is final: every writer waits until it is let go.
+    struct stat info {};
     if (::fstat(fd, &info) < 0)
-        raise(errno);
+        raise(path, access, errno);
     return info.st_size;
 }
 

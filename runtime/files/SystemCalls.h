@@ -2,8 +2,8 @@
 
 // The system calls whose failure decides what an append promises: a write that stops short, a
 // sync that fails, a cut-back that cannot be made. They are called through this table so that
-// a test can make any of them fail with the errno of its choice (a full disk, a failing sync)
-// on a real file, and see what the user would see. The program never changes the table.
+// any of them can be made to fail with an errno of one's choice (a full disk, a failing sync)
+// on a real file, showing what the user would see then. The program never changes the table.
 
 #include <sys/types.h>
 

@@ -28,20 +28,40 @@ int openUnnamed(const QByteArray& folder)
     return named;
 }
 
+// The temporary folder Qt names, or, when Qt names none (its canonical path of a folder that
+// is not there is empty), the folder TMPDIR names, which is the one that was tried.
+QString temporaryFolder()
+{
+    const QString folder = QDir::tempPath();
+    return folder.isEmpty() ? qEnvironmentVariable("TMPDIR") : folder;
+}
+
+[[noreturn]] void raiseNoTemporaryFile(const QString& purpose, const QString& folder,
+                                       const QString& reason)
+{
+    const bool fromVariable = qEnvironmentVariableIsSet("TMPDIR");
+    throw RuntimeError(
+        QStringLiteral("%1: no temporary file can be made in %2%3: %4. %5")
+            .arg(purpose, folder,
+                 fromVariable ? QStringLiteral(", the temporary folder that TMPDIR names")
+                              : QString(),
+                 reason,
+                 fromVariable ? QStringLiteral("Set TMPDIR to a folder you can write, or unset it "
+                                               "to use /tmp, and try again.")
+                              : QStringLiteral("Make sure you can write to it, and try again.")));
+}
+
 } // namespace
 
 UnnamedFile::UnnamedFile(const QString& purpose)
 {
-    const QString folder = QDir::tempPath();
+    const QString folder = temporaryFolder();
     const int file = openUnnamed(QFile::encodeName(folder));
-    if (file < 0) {
-        throw RuntimeError(QStringLiteral("%1: no temporary file can be made in %2: %3.")
-                               .arg(purpose, folder, systemReason(errno)));
-    }
+    if (file < 0)
+        raiseNoTemporaryFile(purpose, folder, systemReason(errno));
     if (!m_file.open(file, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
         ::close(file);
-        throw RuntimeError(QStringLiteral("%1: no temporary file can be made in %2: %3.")
-                               .arg(purpose, folder, m_file.errorString()));
+        raiseNoTemporaryFile(purpose, folder, m_file.errorString());
     }
 }
 

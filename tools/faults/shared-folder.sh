@@ -53,6 +53,9 @@ refused_row() { # WHAT OPERATION EXPECTED-WORDS FILE-THAT-MUST-STAY
         "${outcome//$'\t'/; }; $kept $([ "$before" = "$after" ] && echo unchanged || echo CHANGED)"
 }
 
+# What the owner of another user's grades file could do, as the message says it.
+declare -A owner_could=([append]="read every grade." [read]="have written any grades into it;")
+
 echo "== another user's link or file in a folder that others can write"
 for operation in append read; do
     for mode in 777 1777 770; do
@@ -71,7 +74,7 @@ for operation in append read; do
             printf '"Theirs","C"\r\n' >"$grades"
             chmod 666 "$grades"
             chown "$other" "$grades"
-            refused_row "$what" "$operation" "belongs to another user, who could read every grade" \
+            refused_row "$what" "$operation" "belongs to another user, who could ${owner_could[$operation]}" \
                 "$grades"
         else
             skipped "$what ($operation)"
@@ -91,9 +94,63 @@ if ! $as_root; then
         fresh_drive 777
         ln -s /etc/passwd "$grades"
         refused_row "own link to root's file /etc/passwd" "$operation" \
-            "/etc/passwd belongs to another user, who could read every grade" /etc/passwd
+            "/etc/passwd belongs to another user, who could ${owner_could[$operation]}" /etc/passwd
     done
 fi
+
+echo "== another user's link on the way to the grades file"
+# The user's other course keeps its grades in a private folder of its own; the other user points
+# a link there: the drive folder itself, or the folder the user's own link goes through.
+course=$work/other-course
+for operation in append read; do
+    for where in "drive folder" "folder on the way"; do
+        what="the $where is another user's link to a private folder"
+        rm -rf "$course"
+        mkdir -m 700 "$course"
+        printf '"Other","A"\r\n' >"$course/grades.dat"
+        chmod 600 "$course/grades.dat"
+        fresh_drive 1777
+        if $as_root; then
+            if [ "$where" = "drive folder" ]; then
+                ln -s "$course" "$VANTELLE_DRIVE_A/drive"
+                chown -h "$other" "$VANTELLE_DRIVE_A/drive"
+                drive=$VANTELLE_DRIVE_A/drive
+            else
+                ln -s data/grades.dat "$grades"
+                ln -s "$course" "$VANTELLE_DRIVE_A/data"
+                chown -h "$other" "$VANTELLE_DRIVE_A/data"
+                drive=$VANTELLE_DRIVE_A
+            fi
+        else
+            # Root's link /dev/fd, in root's folder /dev, stands for the other user's.
+            what="$what (root's /dev/fd)"
+            if [ "$where" = "drive folder" ]; then
+                drive=/dev/fd
+            else
+                ln -s /dev/fd/grades.dat "$grades"
+                drive=$VANTELLE_DRIVE_A
+            fi
+        fi
+        saved=$VANTELLE_DRIVE_A
+        VANTELLE_DRIVE_A=$drive refused_row "$what" "$operation" "is a link made by another user" \
+            "$course/grades.dat"
+        VANTELLE_DRIVE_A=$saved
+    done
+done
+
+echo "== the user's own file, reachable by others in a folder they can write"
+for operation in append read; do
+    fresh_drive 1777
+    ln "$private" "$grades"
+    refused_row "a second name (hard link) of one of the user's files" "$operation" \
+        "is one file with 2 names (a hard link)" "$private"
+done
+fresh_drive 1777
+printf '"Mine","C"\r\n' >"$grades"
+chmod 644 "$grades"
+refused_row "own grades file that everyone may read (mode 644)" append \
+    "so every user of this computer could read the grades in it; nothing was written. Make it private with: chmod go-rwx" \
+    "$grades"
 
 echo "== the user's own links keep working"
 for mode in 700 777; do
