@@ -176,6 +176,12 @@ void CommandLineTest::refusesWithOneMessage_data()
         "vantelle: unknown option '-platform'\nTry 'vantelle --help' for more information.\n");
     row("short options run together", {"-hV"}, {}, 2,
         "vantelle: unknown option '-hV'\nTry 'vantelle --help' for more information.\n");
+    row("a lone dash", {"-"}, {}, 2,
+        "vantelle: unknown option '-'\nTry 'vantelle --help' for more information.\n");
+    row("a lone double dash", {"--"}, {}, 2,
+        "vantelle: unknown option '--'\nTry 'vantelle --help' for more information.\n");
+    row("a value for an option that takes none", {"--help=1"}, {}, 2,
+        "vantelle: unknown option '--help=1'\nTry 'vantelle --help' for more information.\n");
     row("a file name", {"grades.dat"}, {}, 2,
         "vantelle: unexpected argument 'grades.dat'\nTry 'vantelle --help' for more "
         "information.\n");
@@ -208,11 +214,23 @@ void CommandLineTest::helpNamesTheGradesFileAndDriveA()
     const Run run = runProgram({option});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
-    QVERIFY2(run.out.startsWith(u"Usage: vantelle [-h | --help | -V | --version]\n"),
-             qPrintable(run.out));
-    for (const char* named :
-         {"a:\\grades.dat", "VANTELLE_DRIVE_A", "~/.local/share/vantelle/drive-a"})
-        QVERIFY2(run.out.contains(QLatin1String(named)), named);
+    QCOMPARE(run.out,
+             QStringLiteral(
+                 "Usage: vantelle [-h | --help | -V | --version]\n"
+                 "\n"
+                 "Vantelle turns three exam scores into a letter grade from A to E, adds each\n"
+                 "student's name and letter to the grades file on drive A:, and prints a grade\n"
+                 "report of every saved grade on the default printer.\n"
+                 "\n"
+                 "The grades file is a:\\grades.dat: the file grades.dat in the folder that "
+                 "stands\n"
+                 "for drive A:. Drive A: is the folder named by the environment variable\n"
+                 "VANTELLE_DRIVE_A (it must exist), or else ~/.local/share/vantelle/drive-a,\n"
+                 "created on first use.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help     show this help and exit\n"
+                 "  -V, --version  show the version and exit\n"));
 }
 
 void CommandLineTest::versionAnswers_data()
