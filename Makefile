@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages: to build and run, then the extra ones the tests and screenshots use.
 # fonts-noto-core: letters for the names in the scripts the other fonts lack (Indian, South-East
 # Asian, Ethiopic, …), which would print as black bars.
-RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev libjpeg-dev libicu-dev fonts-liberation2 fonts-dejavu-core \
+RUN_PACKAGES := cmake make g++ qt6-base-dev libcups2-dev libicu-dev fonts-liberation2 fonts-dejavu-core \
                 fonts-noto-core
 TEST_PACKAGES := $(RUN_PACKAGES) cups cups-client poppler-utils locales fonts-droid-fallback \
                  desktop-file-utils appstream file man-db \
@@ -107,7 +107,10 @@ install: packages-run build
 	   "run 'sudo make install', or install elsewhere with PREFIX=... or DESTDIR=..."; exit 1; }
 	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
 
-package: packages-package build
+# The program and the compressed documents the package holds beside it; no tests.
+PACKAGE_TARGETS := vantelle compressed_docs
+package: packages-package configure
+	@tools/build.sh $(BUILD_DIR) $(JOBS) $(PACKAGE_TARGETS)
 	cd $(BUILD_DIR) && cpack
 
 # Builds, lints, installs and starts the Debian package; installing needs root, so a normal user
@@ -116,7 +119,8 @@ package-test:
 	@[ "$$(id -u)" -eq 0 ] || { echo "make package-test installs the Debian package, which needs" \
 	   "root: run it as root (sudo make package-test); 'make package' builds the package as you."; \
 	   exit 1; }
-	@$(MAKE) packages-package-test build
+	@$(MAKE) packages-package-test configure
+	@tools/build.sh $(BUILD_DIR) $(JOBS) $(PACKAGE_TARGETS)
 	tools/package-test.sh $(BUILD_DIR)
 
 clean:

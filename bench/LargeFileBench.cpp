@@ -9,7 +9,7 @@
 #include "records/GradesReader.h"
 #include "records/RecordFormat.h"
 #include "report/GradeReport.h"
-#include "runtime/files/ProcessPolicies.h"
+#include "runtime/files/FileSizeLimit.h"
 #include "runtime/printing/Printer.h"
 
 #include <QCoreApplication>
@@ -84,8 +84,8 @@ bool measure(const char* what, const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
-    // As the program runs: with its process policies.
-    runtime::installProcessPolicies();
+    // As the program runs: with the file-size-limit signal ignored.
+    runtime::failWritesPastTheFileSizeLimit();
     if (argc == 2 && QByteArrayView(argv[1]) == "read") {
         QCoreApplication application(argc, argv);
         return readAll();

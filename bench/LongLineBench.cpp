@@ -13,7 +13,7 @@
 #include "records/GradesReader.h"
 #include "records/LineSplitter.h"
 #include "report/GradeReport.h"
-#include "runtime/files/ProcessPolicies.h"
+#include "runtime/files/FileSizeLimit.h"
 #include "runtime/printing/Printer.h"
 
 #include <QCoreApplication>
@@ -89,8 +89,8 @@ bool measure(const char* what, const QStringList& arguments, double goalSeconds 
 
 int main(int argc, char* argv[])
 {
-    // Measured as the program runs, with its process policies.
-    runtime::installProcessPolicies();
+    // Measured as the program runs, with the file-size-limit signal ignored.
+    runtime::failWritesPastTheFileSizeLimit();
     if (argc == 2 && QByteArrayView(argv[1]) == "read") {
         QCoreApplication application(argc, argv);
         return readAll();

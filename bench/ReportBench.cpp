@@ -7,7 +7,7 @@
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
 #include "report/GradeReport.h"
-#include "runtime/files/ProcessPolicies.h"
+#include "runtime/files/FileSizeLimit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -114,8 +114,8 @@ int main(int argc, char* argv[])
                              "it through tools/bench.sh (make bench), which starts one.\n");
         return 1;
     }
-    // As the program runs: with its process policies.
-    runtime::installProcessPolicies();
+    // As the program runs: with the file-size-limit signal ignored.
+    runtime::failWritesPastTheFileSizeLimit();
     QGuiApplication application(argc, argv);
     QTemporaryDir drive(QDir::currentPath() + QStringLiteral("/report-bench-XXXXXX"));
     qputenv("VANTELLE_DRIVE_A", QFile::encodeName(drive.path()));

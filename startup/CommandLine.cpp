@@ -3,63 +3,121 @@
 #include "records/GradesFileLocation.h"
 #include "startup/ProgramNames.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <cstdio>
-#include <cstring>
 
 namespace startup {
 
 namespace {
 
-void printHelp()
+const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                    QStringLiteral("show this help and exit"));
+const QCommandLineOption versionOption({QStringLiteral("V"), QStringLiteral("version")},
+                                       QStringLiteral("show the version and exit"));
+
+// Every option the program takes, in the order the help lists them.
+const QList<QCommandLineOption> options{helpOption, versionOption};
+
+void print(std::FILE* stream, const QString& text)
 {
-    std::printf("Usage: %1$s [-h | --help | -V | --version]\n"
-                "\n"
-                "Vantelle turns three exam scores into a letter grade from A to E, adds each\n"
-                "student's name and letter to the grades file on drive A:, and prints a grade\n"
-                "report of every saved grade on the default printer.\n"
-                "\n"
-                "The grades file is %2$s: the file grades.dat in the folder that stands\n"
-                "for drive A:. Drive A: is the folder named by the environment variable\n"
-                "%3$s (it must exist), or else ~/.local/share/%4$s,\n"
-                "created on first use.\n"
-                "\n"
-                "Options:\n"
-                "  -h, --help     show this help and exit\n"
-                "  -V, --version  show the version and exit\n",
-                program::commandName, records::gradesFileProgramPath, records::driveA.variable,
-                records::driveA.userDataFolder);
+    std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-bool is(const char* argument, const char* shortForm, const char* longForm)
+// "-h | --help | -V | --version": each option's names, and its value's name if it takes one.
+QString usageOfOptions()
 {
-    return std::strcmp(argument, shortForm) == 0 || std::strcmp(argument, longForm) == 0;
+    QStringList forms;
+    for (const QCommandLineOption& option : options) {
+        for (const QString& name : option.names()) {
+            QString form = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+            if (!option.valueName().isEmpty())
+                form += u' ' + option.valueName();
+            forms.append(form);
+        }
+    }
+    return forms.join(QStringLiteral(" | "));
+}
+
+QString helpText(const QCommandLineParser& parser)
+{
+    const QString name = QString::fromLatin1(program::commandName);
+    // Qt's own help lists the options, aligned, after a line "Options:".
+    const QString qtHelp = parser.helpText();
+    const QString optionsPart = qtHelp.mid(qtHelp.indexOf(QStringLiteral("Options:\n")));
+    return QStringLiteral(
+               "Usage: %1 [%2]\n"
+               "\n"
+               "Vantelle turns three exam scores into a letter grade from A to E, adds each\n"
+               "student's name and letter to the grades file on drive A:, and prints a grade\n"
+               "report of every saved grade on the default printer.\n"
+               "\n"
+               "The grades file is %3: the file grades.dat in the folder that stands\n"
+               "for drive A:. Drive A: is the folder named by the environment variable\n"
+               "%4 (it must exist), or else ~/.local/share/%5,\n"
+               "created on first use.\n"
+               "\n")
+               .arg(name, usageOfOptions(), QString::fromLatin1(records::gradesFileProgramPath),
+                    QString::fromLatin1(records::driveA.variable),
+                    QString::fromLatin1(records::driveA.userDataFolder)) +
+           optionsPart;
+}
+
+bool takesValue(QStringView name)
+{
+    for (const QCommandLineOption& option : options) {
+        if (option.names().contains(name))
+            return !option.valueName().isEmpty();
+    }
+    return false;
+}
+
+// The first argument, as the user typed it, that the program does not take: an option it does
+// not know (a lone "-" or "--" too, and a value given to an option that takes none), or an
+// argument that is not an option.
+QString refusal(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    const QStringList positional = parser.positionalArguments();
+    for (const QString& argument : arguments.mid(1)) {
+        const QStringView name =
+            QStringView(argument).mid(argument.startsWith(u"--") ? 2 : 1).split(u'=').first();
+        if (argument == u"-" || argument == u"--" ||
+            (argument.startsWith(u'-') &&
+             (unknown.contains(name) || (argument.contains(u'=') && !takesValue(name)))))
+            return QStringLiteral("unknown option '%1'").arg(argument);
+        if (positional.contains(argument))
+            return QStringLiteral("unexpected argument '%1'").arg(argument);
+    }
+    return parser.errorText();
 }
 
 } // namespace
 
 std::optional<int> answerCommandLine(int argc, char** argv)
 {
-    bool help = false;
-    bool version = false;
-    for (int i = 1; i < argc; ++i) {
-        if (is(argv[i], "-h", "--help")) {
-            help = true;
-        } else if (is(argv[i], "-V", "--version")) {
-            version = true;
-        } else {
-            const bool option = argv[i][0] == '-';
-            std::fprintf(stderr, "%s: %s '%s'\nTry '%s --help' for more information.\n",
-                         program::commandName, option ? "unknown option" : "unexpected argument",
-                         argv[i], program::commandName);
-            return 2;
-        }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    QCommandLineParser parser;
+    // "-platform" is one unknown option, not -p -l -a …
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(options);
+    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty() ||
+        arguments.contains(QStringLiteral("--"))) {
+        const QString name = QString::fromLatin1(program::commandName);
+        print(stderr, QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
+                          .arg(name, refusal(parser, arguments)));
+        return 2;
     }
-    if (help) {
-        printHelp();
+    if (parser.isSet(helpOption)) {
+        print(stdout, helpText(parser));
         return 0;
     }
-    if (version) {
-        std::printf("%s %s\n", program::commandName, VANTELLE_VERSION);
+    if (parser.isSet(versionOption)) {
+        print(stdout, QStringLiteral("%1 %2\n").arg(QString::fromLatin1(program::commandName),
+                                                    QStringLiteral(VANTELLE_VERSION)));
         return 0;
     }
     return std::nullopt;

@@ -1,6 +1,6 @@
 #include "StartUp.h"
 
-#include "runtime/files/ProcessPolicies.h"
+#include "runtime/files/FileSizeLimit.h"
 #include "runtime/forms/ErrorReport.h"
 #include "startup/ProgramNames.h"
 
@@ -10,7 +10,7 @@ namespace startup {
 
 void configureApplication()
 {
-    runtime::installProcessPolicies();
+    runtime::failWritesPastTheFileSizeLimit();
     QCoreApplication::setApplicationName(QString::fromLatin1(program::commandName));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTELLE_VERSION));
     // Lets the desktop match the windows to the menu entry and its icon.

@@ -1,15 +1,13 @@
 #pragma once
 
 // The program's start: the command line answered, a runtime folder for Qt when the session has
-// none, then the start window's pictures begun, the application object connected to the display
-// (or the missing display named), the process policies, the start window and the event loop. The
-// start window tells its definition (a static definition()).
+// none, the application object made (or Qt's reason it cannot be, in one line), what the
+// process and the application need set once, the start window and the event loop.
 
 #include "runtime/forms/Handler.h"
-#include "runtime/forms/PicturesAhead.h"
 #include "runtime/forms/WindowRegistry.h"
+#include "startup/ApplicationObject.h"
 #include "startup/CommandLine.h"
-#include "startup/ConnectedApplication.h"
 #include "startup/RuntimeFolder.h"
 
 #include <QApplication>
@@ -17,8 +15,8 @@
 namespace startup {
 
 // What the program sets once for the whole process and its application object: names, the
-// window style, the title of error messages and the process policies. Tests that build the
-// windows call it too.
+// window style, the title of error messages, and writes past the file-size limit failing rather
+// than ending the program. The windows need it wherever they are built.
 void configureApplication();
 
 template <typename StartWindow>
@@ -27,9 +25,7 @@ int startUp(int& argc, char** argv)
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
     provideRuntimeFolder();
-    // While the application connects to the display.
-    runtime::decodePicturesAhead(StartWindow::definition());
-    const std::unique_ptr<QApplication> application = connectApplication(argc, argv);
+    const std::unique_ptr<QApplication> application = makeApplicationObject(argc, argv);
     configureApplication();
     // A start window that cannot be built is reported like any other error, then the program
     // ends: there is no window to go on with.

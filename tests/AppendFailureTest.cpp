@@ -7,7 +7,7 @@
 
 #include "records/GradesFile.h"
 #include "runtime/RuntimeError.h"
-#include "runtime/files/ProcessPolicies.h"
+#include "runtime/files/FileSizeLimit.h"
 #include "runtime/files/SystemCalls.h"
 #include "tests/support/SystemCallLog.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -185,7 +185,7 @@ void AppendFailureTest::shortWriteIsCutBack()
 {
     // A file-size limit just past the current end makes the record's write stop part-way,
     // as a nearly full disk does. SIGXFSZ starts from its default action, which would end this
-    // test's process, and the program's process policies are installed as at start-up.
+    // test's process, and the file-size-limit signal is ignored as at start-up.
     QFETCH(QByteArray, before);
     QFETCH(int, roomLeft);
     const TemporaryDriveA drive;
@@ -194,7 +194,7 @@ void AppendFailureTest::shortWriteIsCutBack()
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_DFL);
-    runtime::installProcessPolicies();
+    runtime::failWritesPastTheFileSizeLimit();
     rlimit tight = saved;
     tight.rlim_cur = rlim_t(before.size() + roomLeft);
     setrlimit(RLIMIT_FSIZE, &tight);

@@ -1,17 +1,22 @@
 // The installed command as a terminal user meets it: -h and -V answer and exit, an unknown
 // option is refused with a pointer to --help, and without a display the program says so in one
-// plain line instead of letting Qt abort, and so does a display that is named but cannot be
-// reached (an X display no server holds, a Wayland display whose socket is gone). Runs the built
-// program itself, with no display.
+// plain line, in Qt's words, instead of letting Qt abort; so does a display that is named but
+// cannot be reached (an X display no server holds, a Wayland display whose socket is gone) and a
+// platform Qt cannot start. Runs the built program itself, with no display. The rows of a table
+// run beside each other, each program started as its row is made.
 
 #include "tests/support/DisplayFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <future>
+#include <map>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +81,21 @@ QString errorsOfAStartWithoutRuntimeFolder(const QString& temporary)
     return errorsOfAStart(env);
 }
 
+// Runs started as their rows are made, each on a thread of its own; a row's test function takes
+// the result of its own run.
+template <typename Result>
+class RowsAhead {
+public:
+    void start(const char* row, std::function<Result()> run)
+    {
+        m_runs.emplace(QString::fromUtf8(row), std::async(std::launch::async, std::move(run)));
+    }
+    Result take() { return m_runs.at(QString::fromUtf8(QTest::currentDataTag())).get(); }
+
+private:
+    std::map<QString, std::future<Result>> m_runs;
+};
+
 QString runtimeFolderIn(const QString& temporary)
 {
     return temporary + QStringLiteral("/runtime-") +
@@ -99,75 +119,83 @@ private slots:
     void startsQuietlyWithoutRuntimeFolder_data();
     void startsQuietlyWithoutRuntimeFolder();
     void passesOnWhatQtSaysWhileConnecting();
-    void otherPlatformFailuresEndWithQtsWords_data();
-    void otherPlatformFailuresEndWithQtsWords();
+
+private:
+    RowsAhead<Run> m_refusals;
+    RowsAhead<QString> m_quietStarts;
 };
 
 void CommandLineTest::refusesWithOneMessage_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("environment");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
+    const auto row = [this](const char* name, const QStringList& arguments,
+                            const QStringList& environment, int exitCode, const QString& message) {
+        QTest::newRow(name) << exitCode << message;
+        m_refusals.start(name, [=] { return runProgram(arguments, environment); });
+    };
+
+    // Qt's own words for each display it could not reach, in the order it tried them.
+    const QString noDisplay = QStringLiteral("vantelle: no graphical display is available (%1)\n");
+    const QString deadX = QString::fromLatin1(unusedXDisplay());
+    const QString noX = QStringLiteral("could not connect to display");
+    const QString noDeadX = noX + u' ' + deadX;
+    const QString noWayland =
+        QStringLiteral("Failed to create wl_display (No such file or directory)");
+    row("no display", {}, {}, 1, noDisplay.arg(noX));
+    row("X11 chosen, no DISPLAY", {}, {"QT_QPA_PLATFORM=xcb"}, 1, noDisplay.arg(noX));
+    row("Wayland chosen, no compositor", {}, {"QT_QPA_PLATFORM=wayland"}, 1,
+        noDisplay.arg(noWayland));
+    row("Wayland, then X11, neither there", {}, {"QT_QPA_PLATFORM=wayland;xcb"}, 1,
+        noDisplay.arg(noWayland + "; " + noX));
+    row("X display with no server", {}, {"DISPLAY=" + deadX}, 1, noDisplay.arg(noDeadX));
+    row("X chosen, X display with no server", {}, {"DISPLAY=" + deadX, "QT_QPA_PLATFORM=xcb"}, 1,
+        noDisplay.arg(noDeadX));
+    row("Wayland display whose socket is gone", {},
+        {"WAYLAND_DISPLAY=wayland-gone", "QT_QPA_PLATFORM=wayland"}, 1, noDisplay.arg(noWayland));
+    row("Wayland session, both displays unreachable", {},
+        {"DISPLAY=" + deadX, "WAYLAND_DISPLAY=wayland-gone", "XDG_SESSION_TYPE=wayland"}, 1,
+        noDisplay.arg(noWayland + "; " + noDeadX));
+    row("Wayland display whose socket is gone, no X display", {}, {"WAYLAND_DISPLAY=wayland-gone"},
+        1, noDisplay.arg(noWayland + "; " + noX));
+    // A platform that cannot start for a reason other than its display: Qt's words all the same.
+    row("a platform that is not installed", {}, {"QT_QPA_PLATFORM=no-such-platform"}, 1,
+        noDisplay.arg(R"(Could not find the Qt platform plugin "no-such-platform" in "")"));
+    row("a platform's option Qt cannot follow", {},
+        {"QT_QPA_PLATFORM=offscreen:configfile=/no/such/file"}, 1,
+        noDisplay.arg("Could not find platform config file /no/such/file"));
 
     const QString unknown = QStringLiteral(
         "vantelle: unknown option '--bogus'\nTry 'vantelle --help' for more information.\n");
-    QTest::newRow("no display") << QStringList() << QStringList() << 1
-                                << "vantelle: no graphical display is available (neither DISPLAY "
-                                   "nor WAYLAND_DISPLAY is set)\n";
-    QTest::newRow("X11 chosen, no DISPLAY")
-        << QStringList() << QStringList{"QT_QPA_PLATFORM=xcb"} << 1
-        << "vantelle: no graphical display is available (DISPLAY is not set)\n";
-    QTest::newRow("Wayland chosen, no compositor")
-        << QStringList() << QStringList{"QT_QPA_PLATFORM=wayland"} << 1
-        << "vantelle: no graphical display is available (WAYLAND_DISPLAY is not set)\n";
-    QTest::newRow("Wayland, then X11, neither there")
-        << QStringList() << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << 1
-        << "vantelle: no graphical display is available (neither DISPLAY nor WAYLAND_DISPLAY is "
-           "set)\n";
-
-    const QString deadX = QString::fromLatin1(unusedXDisplay());
-    const QString noX = "cannot connect to the X display DISPLAY=" + deadX;
-    const QString noWayland =
-        QStringLiteral("cannot connect to the Wayland display WAYLAND_DISPLAY=wayland-gone");
-    const QString refused = QStringLiteral("vantelle: no graphical display is available (%1)\n");
-    QTest::newRow("X display with no server")
-        << QStringList() << QStringList{"DISPLAY=" + deadX} << 1 << refused.arg(noX);
-    QTest::newRow("X chosen, X display with no server")
-        << QStringList() << QStringList{"DISPLAY=" + deadX, "QT_QPA_PLATFORM=xcb"} << 1
-        << refused.arg(noX);
-    QTest::newRow("Wayland display whose socket is gone")
-        << QStringList() << QStringList{"WAYLAND_DISPLAY=wayland-gone", "QT_QPA_PLATFORM=wayland"}
-        << 1 << refused.arg(noWayland);
-    QTest::newRow("Wayland session, both displays unreachable")
-        << QStringList()
-        << QStringList{"DISPLAY=" + deadX, "WAYLAND_DISPLAY=wayland-gone",
-                       "XDG_SESSION_TYPE=wayland"}
-        << 1 << refused.arg(noWayland + "; " + noX);
-    QTest::newRow("Wayland display whose socket is gone, no X display")
-        << QStringList() << QStringList{"WAYLAND_DISPLAY=wayland-gone"} << 1
-        << refused.arg(noWayland + "; DISPLAY is not set");
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << QStringList() << 2 << unknown;
-    QTest::newRow("unknown option after --help")
-        << QStringList{"--help", "--bogus"} << QStringList() << 2 << unknown;
-    QTest::newRow("unknown option with a display")
-        << QStringList{"--bogus"} << QStringList{"QT_QPA_PLATFORM=offscreen"} << 2 << unknown;
-    QTest::newRow("Qt's own option") << QStringList{"-platform", "offscreen"} << QStringList() << 2
-                                     << "vantelle: unknown option '-platform'\nTry 'vantelle "
-                                        "--help' for more information.\n";
-    QTest::newRow("a file name") << QStringList{"grades.dat"} << QStringList() << 2
-                                 << "vantelle: unexpected argument 'grades.dat'\nTry 'vantelle "
-                                    "--help' for more information.\n";
+    row("unknown option", {"--bogus"}, {}, 2, unknown);
+    row("unknown option after --help", {"--help", "--bogus"}, {}, 2, unknown);
+    row("unknown option with a display", {"--bogus"}, {"QT_QPA_PLATFORM=offscreen"}, 2, unknown);
+    row("unknown option with a value", {"--bogus=1"}, {}, 2,
+        "vantelle: unknown option '--bogus=1'\nTry 'vantelle --help' for more information.\n");
+    row("Qt's own option", {"-platform", "offscreen"}, {}, 2,
+        "vantelle: unknown option '-platform'\nTry 'vantelle --help' for more information.\n");
+    row("short options run together", {"-hV"}, {}, 2,
+        "vantelle: unknown option '-hV'\nTry 'vantelle --help' for more information.\n");
+    row("a lone dash", {"-"}, {}, 2,
+        "vantelle: unknown option '-'\nTry 'vantelle --help' for more information.\n");
+    row("a lone double dash", {"--"}, {}, 2,
+        "vantelle: unknown option '--'\nTry 'vantelle --help' for more information.\n");
+    row("a value for an option that takes none", {"--help=1"}, {}, 2,
+        "vantelle: unknown option '--help=1'\nTry 'vantelle --help' for more information.\n");
+    row("a file name", {"grades.dat"}, {}, 2,
+        "vantelle: unexpected argument 'grades.dat'\nTry 'vantelle --help' for more "
+        "information.\n");
+    row("a file name after --version", {"--version", "grades.dat"}, {}, 2,
+        "vantelle: unexpected argument 'grades.dat'\nTry 'vantelle --help' for more "
+        "information.\n");
 }
 
 void CommandLineTest::refusesWithOneMessage()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(QStringList, environment);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
 
-    const Run run = runProgram(arguments, environment);
+    const Run run = m_refusals.take();
     QCOMPARE(run.err, message);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.exitCode, exitCode);
@@ -186,11 +214,23 @@ void CommandLineTest::helpNamesTheGradesFileAndDriveA()
     const Run run = runProgram({option});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
-    QVERIFY2(run.out.startsWith(u"Usage: vantelle [-h | --help | -V | --version]\n"),
-             qPrintable(run.out));
-    for (const char* named :
-         {"a:\\grades.dat", "VANTELLE_DRIVE_A", "~/.local/share/vantelle/drive-a"})
-        QVERIFY2(run.out.contains(QLatin1String(named)), named);
+    QCOMPARE(run.out,
+             QStringLiteral(
+                 "Usage: vantelle [-h | --help | -V | --version]\n"
+                 "\n"
+                 "Vantelle turns three exam scores into a letter grade from A to E, adds each\n"
+                 "student's name and letter to the grades file on drive A:, and prints a grade\n"
+                 "report of every saved grade on the default printer.\n"
+                 "\n"
+                 "The grades file is a:\\grades.dat: the file grades.dat in the folder that "
+                 "stands\n"
+                 "for drive A:. Drive A: is the folder named by the environment variable\n"
+                 "VANTELLE_DRIVE_A (it must exist), or else ~/.local/share/vantelle/drive-a,\n"
+                 "created on first use.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help     show this help and exit\n"
+                 "  -V, --version  show the version and exit\n"));
 }
 
 void CommandLineTest::versionAnswers_data()
@@ -230,55 +270,70 @@ void CommandLineTest::takesNoLibraryFromTheWorkingFolder()
 // A real X server with no other client, as in a bare X session, which starts over whenever its
 // last client leaves: a connection made and dropped before Qt's own would make Qt's fail now and
 // then. Whether a start meets the server starting over is a matter of timing, so the program
-// starts ten times (it fails within a second when it does).
+// starts ten times, one start after the other on each of five servers side by side (it fails
+// within a second when it does).
 void CommandLineTest::startsOnAnXServerOfItsOwn()
 {
-    const PrivateXServer server;
-    QVERIFY2(!server.display().isEmpty(), qPrintable(server.failure()));
-    const QTemporaryDir runtimeFolder;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder.path());
-    for (int start = 1; start <= 10; ++start)
-        QCOMPARE(errorsOfAStart(env, 1500), QString());
+    const auto startTwice = [] {
+        const PrivateXServer server;
+        if (server.display().isEmpty())
+            return server.failure();
+        const QTemporaryDir runtimeFolder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(server.display()));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder.path());
+        QString errors;
+        for (int start = 1; start <= 2 && errors.isEmpty(); ++start)
+            errors = errorsOfAStart(env, 1500);
+        return errors;
+    };
+    std::vector<std::future<QString>> servers;
+    for (int server = 1; server <= 5; ++server)
+        servers.push_back(std::async(std::launch::async, startTwice));
+    for (std::future<QString>& server : servers)
+        QCOMPARE(server.get(), QString());
 }
 
 void CommandLineTest::startsQuietlyWithoutRuntimeFolder_data()
 {
-    // The mode of a runtime folder already there, or -1 for none.
-    QTest::addColumn<int>("existingMode");
     QTest::addColumn<bool>("taken");
-    QTest::newRow("none yet: made, private, taken") << -1 << true;
-    QTest::newRow("a private one: taken") << 0700 << true;
-    QTest::newRow("one others can read: left to Qt") << 0755 << false;
+    // The mode of a runtime folder already there, or -1 for none.
+    const auto row = [this](const char* name, int existingMode, bool taken) {
+        QTest::newRow(name) << taken;
+        m_quietStarts.start(name, [existingMode, taken]() -> QString {
+            const QTemporaryDir temporary;
+            const QString folder = runtimeFolderIn(temporary.path());
+            if (existingMode >= 0 &&
+                (!QDir().mkdir(folder) ||
+                 ::chmod(QFile::encodeName(folder).constData(), mode_t(existingMode)) != 0))
+                return QStringLiteral("the runtime folder could not be made");
+            const QString errors = errorsOfAStartWithoutRuntimeFolder(temporary.path());
+            if (!taken)
+                return errors;
+            struct stat status {};
+            if (::lstat(QFile::encodeName(folder).constData(), &status) != 0 ||
+                (status.st_mode & 07777) != 0700 || status.st_uid != geteuid())
+                return errors + QStringLiteral("(no private runtime folder)");
+            return errors;
+        });
+    };
+    row("none yet: made, private, taken", -1, true);
+    row("a private one: taken", 0700, true);
+    row("one others can read: left to Qt", 0755, false);
 }
 
 // No warning on an ordinary start without XDG_RUNTIME_DIR; a folder that is not private is never
 // used quietly.
 void CommandLineTest::startsQuietlyWithoutRuntimeFolder()
 {
-    QFETCH(int, existingMode);
     QFETCH(bool, taken);
-    const QTemporaryDir temporary;
-    QVERIFY(temporary.isValid());
-    const QString folder = runtimeFolderIn(temporary.path());
-    if (existingMode >= 0) {
-        QVERIFY(QDir().mkdir(folder));
-        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(existingMode)), 0);
-    }
-
-    const QString errors = errorsOfAStartWithoutRuntimeFolder(temporary.path());
-    if (taken) {
+    const QString errors = m_quietStarts.take();
+    if (taken)
         QCOMPARE(errors, QString());
-        struct stat status {};
-        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &status), 0);
-        QCOMPARE(status.st_mode & 07777, mode_t(0700));
-        QCOMPARE(status.st_uid, geteuid());
-    } else {
+    else
         QVERIFY2(errors.contains(u"XDG_RUNTIME_DIR not set"), qPrintable(errors));
-    }
 }
 
 // Qt's messages are held back while the application connects to the display; on a start that
@@ -300,36 +355,6 @@ void CommandLineTest::passesOnWhatQtSaysWhileConnecting()
     QVERIFY2(endedAt.startsWith(u"ended at once") &&
                  endedAt.contains(u"invalid style override 'no-such-style'"),
              qPrintable(endedAt));
-}
-
-void CommandLineTest::otherPlatformFailuresEndWithQtsWords_data()
-{
-    // What Qt says, in this order.
-    QTest::addColumn<QStringList>("said");
-    QTest::addColumn<QString>("platform");
-    QTest::newRow("a platform that is not installed")
-        << QStringList{R"(Could not find the Qt platform plugin "no-such-platform")",
-                       "no Qt platform plugin could be initialized"}
-        << "no-such-platform";
-    QTest::newRow("a platform's option Qt cannot follow")
-        << QStringList{"Could not find platform config file /no/such/file"}
-        << "offscreen:configfile=/no/such/file";
-}
-
-// A platform that cannot start for a reason other than its display is Qt's to explain: all it
-// said, in its order, and then status 1, without an abort.
-void CommandLineTest::otherPlatformFailuresEndWithQtsWords()
-{
-    QFETCH(QStringList, said);
-    QFETCH(QString, platform);
-    const Run run = runProgram({}, {"QT_QPA_PLATFORM=" + platform});
-    QCOMPARE(run.exitCode, 1);
-    qsizetype from = 0;
-    for (const QString& words : said) {
-        from = run.err.indexOf(words, from);
-        QVERIFY2(from >= 0, qPrintable(words + QStringLiteral(" in: ") + run.err));
-    }
-    QVERIFY2(!run.err.contains(u"no graphical display"), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

@@ -168,7 +168,7 @@ void EnterGradesWindowTest::overflowIsReportedAndNothingIsStored()
                                         "from -32,768 to 32,767.")});
     QCOMPARE(grade()->text(), QString());
     QVERIFY(!QFile::exists(drive.gradesFile()));
-    QVERIFY(runtime::isLoaded<frmEnterGrades>());
+    QVERIFY(windowExists<frmEnterGrades>());
     QVERIFY(m_window->isVisible());
     QCOMPARE(box("txtExam", 0)->text(), QStringLiteral("32767"));
 }

@@ -5,7 +5,7 @@
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
-#include "runtime/files/ProcessPolicies.h"
+#include "runtime/files/FileSizeLimit.h"
 #include "runtime/printing/Graphemes.h"
 #include "runtime/printing/LineLayout.h"
 #include "runtime/printing/PageLayout.h"
@@ -576,7 +576,7 @@ void GradeReportTest::documentThatCannotBeWrittenWholeIsReported()
         bytes += records::encodeRecord({QStringLiteral("Student %1").arg(i), QStringLiteral("B")});
     drive.writeGradesBytes(bytes);
 
-    runtime::installProcessPolicies(); // a write past the limit fails instead of ending us
+    runtime::failWritesPastTheFileSizeLimit(); // a write past the limit fails instead of ending us
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit tight = saved;

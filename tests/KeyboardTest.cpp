@@ -65,7 +65,7 @@ void KeyboardTest::wholeGradeByKeyboardAlone()
     runtime::show<frmMain>();
     QVERIFY(activate(runtime::instance<frmMain>()));
     press(key, modifiers); // Enter Grades, where the menu's focus starts
-    QVERIFY(!runtime::isLoaded<frmMain>());
+    QVERIFY(!windowExists<frmMain>());
     frmEnterGrades& entry = runtime::instance<frmEnterGrades>();
     QVERIFY(activate(entry));
 
@@ -88,7 +88,7 @@ void KeyboardTest::wholeGradeByKeyboardAlone()
     for (int step = 1; step <= 6; ++step) // the name, three scores, Compute Grade, Clear
         press(Qt::Key_Tab);
     press(key, modifiers); // Main Page
-    QVERIFY(!runtime::isLoaded<frmEnterGrades>());
+    QVERIFY(!windowExists<frmEnterGrades>());
     QCOMPARE(visibleWindows(), QList<QWidget*>{&runtime::instance<frmMain>()});
     QCOMPARE(drive.gradesBytes(), QByteArray("\"Doe, Pat\",\"A\"\r\n"));
 }

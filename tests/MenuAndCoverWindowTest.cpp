@@ -47,13 +47,13 @@ void MenuAndCoverWindowTest::coverGivesWayToTheMenuOnItsTick()
     QVERIFY(timer);
     QCOMPARE(timer->interval(), 4000);
     QVERIFY(timer->isActive());
-    QVERIFY(!runtime::isLoaded<frmMain>());
+    QVERIFY(!windowExists<frmMain>());
 
     // Run the real timer, shortened so the test need not wait four seconds.
     timer->start(1);
-    QTRY_VERIFY(runtime::isLoaded<frmMain>());
+    QTRY_VERIFY(windowExists<frmMain>());
     destroyUnloadedWindows();
-    QVERIFY(!runtime::isLoaded<frmCover>());
+    QVERIFY(!windowExists<frmCover>());
     QCOMPARE(visibleWindows(), QList<QWidget*>{&runtime::instance<frmMain>()});
 }
 
@@ -65,8 +65,8 @@ void MenuAndCoverWindowTest::clicksOnTheCoverDoNothing()
     QTest::mouseClick(cover.control("Image1"), Qt::LeftButton, {}, QPoint(100, 100));
     QTest::mouseClick(&cover, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::keyClick(&cover, Qt::Key_Return);
-    QVERIFY(runtime::isLoaded<frmCover>());
-    QVERIFY(!runtime::isLoaded<frmMain>());
+    QVERIFY(windowExists<frmCover>());
+    QVERIFY(!windowExists<frmMain>());
 }
 
 void MenuAndCoverWindowTest::menuAndGradeEntryAlternateStartingFresh()
@@ -75,7 +75,7 @@ void MenuAndCoverWindowTest::menuAndGradeEntryAlternateStartingFresh()
     runtime::show<frmMain>();
     for (int visit = 1; visit <= 2; ++visit) {
         click(runtime::instance<frmMain>(), "cmdEnterGrades");
-        QVERIFY(!runtime::isLoaded<frmMain>());
+        QVERIFY(!windowExists<frmMain>());
         frmEnterGrades& entry = runtime::instance<frmEnterGrades>();
         QCOMPARE(visibleWindows(), QList<QWidget*>{&entry});
         QCOMPARE(entry.control<QLineEdit>("txtName")->text(), QString());
@@ -91,7 +91,7 @@ void MenuAndCoverWindowTest::menuAndGradeEntryAlternateStartingFresh()
         QCOMPARE(entry.control<QLabel>("lblGrade")->text(), QStringLiteral("A"));
         click(entry, "cmdBack");
 
-        QVERIFY(!runtime::isLoaded<frmEnterGrades>());
+        QVERIFY(!windowExists<frmEnterGrades>());
         QCOMPARE(visibleWindows(), QList<QWidget*>{&runtime::instance<frmMain>()});
     }
     QCOMPARE(drive.gradesBytes(), QByteArray("\"Visit 1\",\"A\"\r\n\"Visit 2\",\"A\"\r\n"));
@@ -129,7 +129,8 @@ void MenuAndCoverWindowTest::closingTheLastWindowByItsFrameEndsTheProgram()
     QTimer::singleShot(0, [] { runtime::instance<frmMain>().close(); });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); }); // only if the program went on
     QCOMPARE(QCoreApplication::exec(), 0);
-    QVERIFY(!runtime::isLoaded<frmMain>());
+    destroyUnloadedWindows();
+    QVERIFY(!windowExists<frmMain>());
 }
 
 void MenuAndCoverWindowTest::exitEndsTheProgram()
@@ -141,7 +142,8 @@ void MenuAndCoverWindowTest::exitEndsTheProgram()
     });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); }); // only if Exit did nothing
     QCOMPARE(QCoreApplication::exec(), 0);
-    QVERIFY(runtime::loadedWindows().isEmpty());
+    destroyUnloadedWindows();
+    QVERIFY(!windowExists<runtime::Window>());
 }
 
 QTEST_MAIN(MenuAndCoverWindowTest)

@@ -220,7 +220,7 @@ QStringList PrintingTest::printedLines(int job) const
 void PrintingTest::checkNothingQueuedAndMenuStays(const QList<int>& before) const
 {
     QCOMPARE(m_printService->jobs(), before);
-    QVERIFY(runtime::isLoaded<frmMain>());
+    QVERIFY(windowExists<frmMain>());
     QVERIFY(m_menu->isVisible());
 }
 

@@ -23,7 +23,6 @@ const runtime::WindowDefinition brokenDefinition{
 class frmBroken : public runtime::Window {
 public:
     frmBroken() : Window(brokenDefinition) {}
-    static const runtime::WindowDefinition& definition() { return brokenDefinition; }
 };
 
 } // namespace

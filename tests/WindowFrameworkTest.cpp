@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -83,6 +84,7 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(runtime::WindowDefinition)
+Q_DECLARE_METATYPE(runtime::TwipsRect)
 
 namespace {
 
@@ -105,6 +107,31 @@ public:
     }
     void withdraw() { withdrawAnnouncement(); }
 };
+
+// A photograph-like picture of 60 x 40 pixels, saved as a JPEG file in `folder`.
+QString writePicture(const QTemporaryDir& folder)
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(4 * x, 6 * y, 255 - 2 * x - 3 * y));
+    }
+    const QString path = folder.filePath(QStringLiteral("picture.jpg"));
+    image.save(path, "JPEG", 90);
+    return path;
+}
+
+WindowDefinition pictureWindow(int width, int height, const QString& picture, TwipsRect place)
+{
+    ControlDefinition control = runtime::picture("Image1", "", place);
+    control.picture = picture;
+    return {.name = "frmPicture",
+            .caption = "Picture",
+            .clientWidth = width,
+            .clientHeight = height,
+            .backColor = std::nullopt,
+            .controls = {control}};
+}
 
 // The control a screen reader speaks as it becomes showing, and its name.
 QAccessibleInterface* notificationOf(QWidget& window)
@@ -136,6 +163,13 @@ private slots:
     void withdrawnAnnouncementLeavesNothingToRead();
     void eachWindowClassHasItsOwnInstance();
     void errorIsReportedOverTheWindowWhoseHandlerFailed();
+    void pictureShowsWhatCanBeSeenOfIt_data();
+    void pictureShowsWhatCanBeSeenOfIt();
+    void unusablePictureFailsWhenTheWindowIsBuilt_data();
+    void unusablePictureFailsWhenTheWindowIsBuilt();
+
+private:
+    QTemporaryDir m_folder;
 };
 
 void WindowFrameworkTest::misspeltControlNameFailsWhenTheWindowIsBuilt()
@@ -266,8 +300,9 @@ void WindowFrameworkTest::eachWindowClassHasItsOwnInstance()
 
     // Closing one by its frame unloads that one only.
     instance<frmSecond>().close();
-    QVERIFY(!isLoaded<frmSecond>());
-    QVERIFY(isLoaded<frmFirst>());
+    destroyUnloadedWindows();
+    QVERIFY(!windowExists<frmSecond>());
+    QVERIFY(windowExists<frmFirst>());
 }
 
 void WindowFrameworkTest::errorIsReportedOverTheWindowWhoseHandlerFailed()
@@ -281,6 +316,67 @@ void WindowFrameworkTest::errorIsReportedOverTheWindowWhoseHandlerFailed()
 
     QCOMPARE(errors.messages(), QStringList{QStringLiteral("The first window failed.")});
     QCOMPARE(errors.windows(), QList<QWidget*>{&instance<frmFirst>()});
+}
+
+void WindowFrameworkTest::pictureShowsWhatCanBeSeenOfIt_data()
+{
+    // Twips: 15 to a pixel. The picture is 60 x 40 pixels.
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<TwipsRect>("place");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("larger than its window: the window's part")
+        << QSize(450, 300) << TwipsRect{0, 0, 1500, 1500} << QSize(30, 20);
+    QTest::newRow("smaller than its control: the whole picture")
+        << QSize(3000, 1500) << TwipsRect{0, 0, 1500, 1500} << QSize(60, 40);
+    QTest::newRow("control smaller than the picture: the control's part")
+        << QSize(3000, 1500) << TwipsRect{0, 0, 300, 450} << QSize(20, 30);
+    QTest::newRow("placed inside: up to the window's edge")
+        << QSize(600, 450) << TwipsRect{300, 150, 1500, 1500} << QSize(20, 20);
+}
+
+// The picture at its own size from the control's top-left corner, as Qt's reader decodes the
+// whole; only the part that can be seen is kept.
+void WindowFrameworkTest::pictureShowsWhatCanBeSeenOfIt()
+{
+    QFETCH(QSize, window);
+    QFETCH(TwipsRect, place);
+    QFETCH(QSize, shown);
+    const QString path = writePicture(m_folder);
+    const Window built(pictureWindow(window.width(), window.height(), path, place));
+    const QImage seen = built.control<QLabel>("Image1")->pixmap().toImage();
+    QCOMPARE(seen.size(), shown);
+    QCOMPARE(seen.convertToFormat(QImage::Format_RGB32),
+             QImage(path).convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(), shown)));
+}
+
+void WindowFrameworkTest::unusablePictureFailsWhenTheWindowIsBuilt_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the file's bytes; none: no file at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray()
+                             << "The picture %1 cannot be read: No such file or directory.";
+    QTest::newRow("not a picture") << QByteArray("Doe, Pat\r\n")
+                                   << "The picture %1 cannot be shown: Unsupported image format.";
+}
+
+void WindowFrameworkTest::unusablePictureFailsWhenTheWindowIsBuilt()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString path = m_folder.filePath(QStringLiteral("unusable.jpg"));
+    QFile::remove(path);
+    if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString raised;
+    try {
+        const Window built(pictureWindow(3000, 1500, path, {0, 0, 1500, 1500}));
+    } catch (const RuntimeError& error) {
+        raised = error.message();
+    }
+    QCOMPARE(raised, message.arg(path));
 }
 
 QTEST_MAIN(WindowFrameworkTest)

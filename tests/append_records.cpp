@@ -5,7 +5,7 @@
 
 #include "records/GradesFile.h"
 #include "runtime/RuntimeError.h"
-#include "runtime/files/ProcessPolicies.h"
+#include "runtime/files/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,7 +14,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    runtime::installProcessPolicies();
+    runtime::failWritesPastTheFileSizeLimit();
     const QStringList arguments = application.arguments();
     if (arguments.size() != 3 && arguments.size() != 4)
         return 2;

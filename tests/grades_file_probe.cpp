@@ -4,7 +4,7 @@
 
 #include "records/GradesFile.h"
 #include "runtime/RuntimeError.h"
-#include "runtime/files/ProcessPolicies.h"
+#include "runtime/files/FileSizeLimit.h"
 #include "tests/support/ReadGrades.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    runtime::installProcessPolicies();
+    runtime::failWritesPastTheFileSizeLimit();
     const bool append = application.arguments().value(1) == u"append";
     QElapsedTimer timer;
     timer.start();

@@ -25,11 +25,6 @@ const WindowDefinition coverDefinition{
 
 } // namespace
 
-const runtime::WindowDefinition& frmCover::definition()
-{
-    return coverDefinition;
-}
-
 frmCover::frmCover() : Window(coverDefinition)
 {
     onTick("Timer1", &frmCover::timer1Tick);

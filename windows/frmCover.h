@@ -10,10 +10,6 @@ class frmCover : public runtime::Window {
 public:
     frmCover();
 
-    // Read before the window is built, so that its photograph is decoded while the program
-    // connects to the display.
-    static const runtime::WindowDefinition& definition();
-
 private:
     void timer1Tick();
 };

@@ -17,8 +17,8 @@
 //
 // Only a regular file is written: a pipe, device or folder at the path is refused without
 // waiting on it, and a lock held by another program is waited for `lockWait` at most. A write
-// past the file-size limit fails and is cut back like any other, once the process policies
-// (ProcessPolicies.h) are in place.
+// past the file-size limit fails and is cut back like any other, once the program
+// ignores the signal for it (FileSizeLimit.h).
 
 #include "runtime/files/FileFailure.h"
 #include "runtime/files/FileLock.h"

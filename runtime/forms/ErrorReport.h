@@ -2,8 +2,8 @@
 
 // The one place where an error becomes something the user sees: a modal message box over the
 // window whose handler failed, titled with the program's name (set once at start-up). The program
-// then goes on with its windows as they were. Tests replace the box with a recorder so that nothing
-// blocks.
+// then goes on with its windows as they were. The box can be replaced by another reporter, one
+// that records the messages, say, so that nothing blocks.
 
 #include <QString>
 #include <functional>

@@ -1,11 +1,13 @@
 #include "FormLoader.h"
 
+#include "runtime/RuntimeError.h"
 #include "runtime/forms/AccessibleRoles.h"
-#include "runtime/forms/PicturesAhead.h"
 #include "runtime/forms/ReturnPressesButton.h"
 #include "runtime/forms/WindowCheck.h"
 
+#include <QFile>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -20,6 +22,40 @@ namespace {
 QRect pixelRect(const TwipsRect& place)
 {
     return {pixels(place.left), pixels(place.top), pixels(place.width), pixels(place.height)};
+}
+
+// The part of a picture control that can ever be seen: the picture is shown at its own size
+// from the control's top-left corner, and neither the control nor its window changes size.
+// Within a frame the place is the frame's, so the window's edge is a bound that holds too.
+QSize seenPictureSize(const WindowDefinition& window, const ControlDefinition& picture)
+{
+    const TwipsRect& place = picture.place;
+    const QSize inWindow(pixels(window.clientWidth) - pixels(place.left),
+                         pixels(window.clientHeight) - pixels(place.top));
+    return QSize(pixels(place.width), pixels(place.height)).boundedTo(inWindow);
+}
+
+// Only the seen part of the picture is decoded and kept.
+QImage seenPicture(const WindowDefinition& window, const ControlDefinition& picture)
+{
+    const QSize seen = seenPictureSize(window, picture);
+    if (seen.isEmpty())
+        return {};
+    QFile file(picture.picture);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw RuntimeError(QStringLiteral("The picture %1 cannot be read: %2.")
+                               .arg(picture.picture, file.errorString()));
+    }
+    QImageReader reader(&file);
+    const QSize whole = reader.size();
+    if (whole.isValid())
+        reader.setClipRect(QRect(QPoint(0, 0), seen.boundedTo(whole)));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        throw RuntimeError(QStringLiteral("The picture %1 cannot be shown: %2.")
+                               .arg(picture.picture, reader.errorString()));
+    }
+    return image;
 }
 
 QObject* createControl(const WindowDefinition& form, const ControlDefinition& definition,
@@ -59,8 +95,7 @@ QObject* createControl(const WindowDefinition& form, const ControlDefinition& de
     }
     case ControlKind::Picture: {
         auto* image = new QLabel(parent);
-        // The picture at its own size from the top-left corner; only the part that can ever be
-        // seen is kept, decoded ahead when the window was the program's first.
+        // The picture at its own size from the top-left corner.
         image->setPixmap(QPixmap::fromImage(seenPicture(form, definition)));
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setScaledContents(false);

@@ -9,9 +9,9 @@ namespace runtime {
 
 namespace {
 
-// How often the event loop turns once the window shows, in milliseconds: often enough that
-// drawing and Cancel answer at once, seldom enough that the task hardly slows.
-constexpr qint64 turnInterval = 40;
+// A step is small (a record printed); the dialog is told of every hundredth, and the count it
+// shows moves by as much.
+constexpr qint64 stepsPerUpdate = 1000;
 
 bool isInput(QEvent::Type type)
 {
@@ -35,44 +35,39 @@ bool isInput(QEvent::Type type)
 
 } // namespace
 
-ProgressWindow::ProgressWindow(QWidget* over, QString title, QString stepsDone)
-    : m_over(over), m_title(std::move(title)), m_stepsDone(std::move(stepsDone)),
-      m_nextTurn(delay.count())
+ProgressWindow::ProgressWindow(QWidget* over, const QString& title, QString stepsDone)
+    : m_stepsDone(std::move(stepsDone)), m_window(new QProgressDialog(over))
 {
-    m_clock.start();
+    m_window->setWindowTitle(title);
+    m_window->setWindowModality(Qt::ApplicationModal);
+    m_window->setRange(0, 0);
+    m_window->setAutoClose(false);
+    m_window->setAutoReset(false);
+    m_window->setMinimumDuration(int(delay.count()));
+    m_window->setLabelText(m_stepsDone.arg(0));
+    // Escape closes the window as a rejected dialog; that too cancels the task.
+    connect(m_window, &QDialog::rejected, m_window, &QProgressDialog::cancel);
     qApp->installEventFilter(this);
 }
 
 ProgressWindow::~ProgressWindow()
 {
+    delete m_window;
     // Input that came while the task ran is taken now, and dropped by the filter.
     QCoreApplication::processEvents();
     qApp->removeEventFilter(this);
-    delete m_window;
 }
 
 bool ProgressWindow::step(qint64 done)
 {
-    if (m_clock.elapsed() < m_nextTurn)
-        return !(m_window && m_window->wasCanceled());
-    if (!m_window) {
-        m_window = new QProgressDialog(m_over);
-        m_window->setWindowTitle(m_title);
-        m_window->setWindowModality(Qt::ApplicationModal);
-        m_window->setRange(0, 0);
-        m_window->setAutoClose(false);
-        m_window->setAutoReset(false);
-        m_window->setMinimumDuration(0);
-        // Escape closes the window as a rejected dialog; that too cancels the task.
-        connect(m_window, &QDialog::rejected, m_window, &QProgressDialog::cancel);
-        // Sized for its text before it shows, so that it opens at its full size.
-        m_window->setLabelText(m_stepsDone.arg(done));
-        m_window->adjustSize();
-        m_window->show();
+    if (done % stepsPerUpdate == 0) {
+        // Qt's dialog shows itself once the task has run for its minimum duration, and from
+        // then on, at each new value, draws its bar again and turns the event loop, so that
+        // the windows are drawn and Cancel answers.
+        m_window->setValue(int(qMin<qint64>(done / stepsPerUpdate, INT_MAX)));
+        if (m_window->isVisible())
+            m_window->setLabelText(m_stepsDone.arg(done));
     }
-    m_window->setLabelText(m_stepsDone.arg(done));
-    QCoreApplication::processEvents();
-    m_nextTurn = m_clock.elapsed() + turnInterval;
     return !m_window->wasCanceled();
 }
 
@@ -81,7 +76,7 @@ bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
     if (!isInput(event->type()) || !watched->isWidgetType())
         return false;
     const QWidget* window = static_cast<QWidget*>(watched)->window();
-    return !m_window || window != m_window;
+    return window != m_window;
 }
 
 } // namespace runtime

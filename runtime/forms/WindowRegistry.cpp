@@ -60,14 +60,6 @@ void unloadWindow(std::type_index form)
     window->deleteLater();
 }
 
-QList<Window*> loadedWindows()
-{
-    QList<Window*> loaded;
-    for (const auto& [form, window] : windows())
-        loaded.append(window);
-    return loaded;
-}
-
 void unloadAllWindows()
 {
     while (!windows().empty())

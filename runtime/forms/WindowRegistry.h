@@ -5,7 +5,6 @@
 // its controls, so the next show starts from the design again. Closing a window by its frame
 // unloads it too. Instances are keyed on the C++ type, so every window class has its own.
 
-#include <QList>
 #include <typeindex>
 
 namespace runtime {
@@ -15,7 +14,6 @@ class Window;
 Window* loadedWindow(std::type_index form);
 void adoptWindow(std::type_index form, Window* window);
 void unloadWindow(std::type_index form);
-QList<Window*> loadedWindows();
 
 template <typename Form>
 Form& instance()
@@ -37,12 +35,6 @@ template <typename Form>
 void unload()
 {
     unloadWindow(typeid(Form));
-}
-
-template <typename Form>
-bool isLoaded()
-{
-    return loadedWindow(typeid(Form)) != nullptr;
 }
 
 // Unloads every loaded window.

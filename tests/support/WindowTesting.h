@@ -5,6 +5,7 @@
 #include "runtime/forms/ErrorReport.h"
 #include "runtime/forms/Window.h"
 
+#include <QApplication>
 #include <QStringList>
 
 // Records reported errors instead of showing a message box, for as long as it lives. Without
@@ -31,3 +32,15 @@ void destroyUnloadedWindows();
 
 // The top-level windows a user would see.
 QList<QWidget*> visibleWindows();
+
+// Whether a window of class Form exists: loaded, or unloaded but not yet destroyed
+// (destroyUnloadedWindows destroys those).
+template <typename Form>
+bool windowExists()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<Form*>(widget))
+            return true;
+    }
+    return false;
+}

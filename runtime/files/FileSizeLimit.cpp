@@ -1,20 +1,15 @@
-#include "ProcessPolicies.h"
+#include "FileSizeLimit.h"
 
 #include <csignal>
-#include <malloc.h>
 
 namespace runtime {
 
-void installProcessPolicies()
+void failWritesPastTheFileSizeLimit()
 {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGXFSZ, &ignore, nullptr);
-
-    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    ::mallopt(M_TOP_PAD, 16 << 20);
 }
 
 } // namespace runtime

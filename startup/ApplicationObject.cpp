@@ -1,8 +1,8 @@
-#include "ConnectedApplication.h"
+#include "ApplicationObject.h"
 
-#include "startup/DisplayCheck.h"
 #include "startup/ProgramNames.h"
 
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -22,8 +22,7 @@ struct HeldMessage {
 };
 
 // Set only while the application object is being made. Qt may give messages on its other threads
-// meanwhile; it never calls the handler again on a thread that is in it (what finding the missing
-// display might say would go straight to the error output), so a plain mutex serves.
+// meanwhile; it never calls the handler again on a thread that is in it, so a plain mutex serves.
 struct Holding {
     std::mutex mutex;
     QtMessageHandler passOn = nullptr;
@@ -51,6 +50,25 @@ void passOnHeld(Holding& state)
     state.messages.clear();
 }
 
+// Why Qt gave up, in one line: its warnings on the way (which platform could not reach which
+// display), or else the first line of its final word.
+QString whyQtGaveUp(const std::vector<HeldMessage>& held, const QString& finalWord)
+{
+    QStringList reasons;
+    for (const HeldMessage& message : held) {
+        if (message.type != QtWarningMsg && message.type != QtCriticalMsg)
+            continue;
+        QString reason = message.text.simplified();
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        if (!reason.isEmpty() && !reasons.contains(reason))
+            reasons.append(reason);
+    }
+    if (reasons.isEmpty())
+        reasons.append(finalWord.section(u'\n', 0, 0).simplified());
+    return reasons.join(QStringLiteral("; "));
+}
+
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     Holding& state = holding();
@@ -65,15 +83,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         }
         return;
     }
-    if (const std::optional<QByteArray> reason = missingDisplay()) {
-        std::fprintf(stderr, "%s: no graphical display is available (%s)\n", program::commandName,
-                     reason->constData());
-    } else {
-        // Not the display (a platform named in QT_QPA_PLATFORM that is not installed, say): Qt's
-        // own words, in their order.
-        passOnHeld(state);
-        state.passOn(type, context, text);
-    }
+    std::fprintf(stderr, "%s: no graphical display is available (%s)\n", program::commandName,
+                 qPrintable(whyQtGaveUp(state.messages, text)));
     // Instead of Qt's abort and its core dump. Qt is half way through making the application
     // object: nothing of it is to be undone.
     std::_Exit(1);
@@ -81,7 +92,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 } // namespace
 
-std::unique_ptr<QApplication> connectApplication(int& argc, char** argv)
+std::unique_ptr<QApplication> makeApplicationObject(int& argc, char** argv)
 {
     Holding& state = holding();
     {

@@ -3,7 +3,7 @@
 // afterwards; nothing said on another thread meanwhile is lost. (That the messages are held until
 // then, rather than printed, is seen in CommandLineTest: a refusal is one line.)
 
-#include "startup/ConnectedApplication.h"
+#include "startup/ApplicationObject.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <QFile>
@@ -28,14 +28,14 @@ void recordMessage(QtMsgType, const QMessageLogContext& context, const QString& 
 
 } // namespace
 
-class ConnectedApplicationTest : public QObject {
+class ApplicationObjectTest : public QObject {
     Q_OBJECT
 
 private slots:
     void messagesReachTheHandlerInPlace();
 };
 
-void ConnectedApplicationTest::messagesReachTheHandlerInPlace()
+void ApplicationObjectTest::messagesReachTheHandlerInPlace()
 {
     const QTemporaryDir runtimeFolder;
     ScopedEnvironment environment;
@@ -44,7 +44,7 @@ void ConnectedApplicationTest::messagesReachTheHandlerInPlace()
     environment.set("QT_STYLE_OVERRIDE", QByteArray("no-such-style"));
     const QtMessageHandler before = qInstallMessageHandler(recordMessage);
     int argc = 1;
-    char name[] = "ConnectedApplicationTest";
+    char name[] = "ApplicationObjectTest";
     char* argv[] = {name, nullptr};
     {
         // Another thread talks all the while, as Qt's own threads may.
@@ -54,7 +54,8 @@ void ConnectedApplicationTest::messagesReachTheHandlerInPlace()
             while (!stop)
                 qWarning("from another thread %d", said++);
         });
-        const std::unique_ptr<QApplication> application = startup::connectApplication(argc, argv);
+        const std::unique_ptr<QApplication> application =
+            startup::makeApplicationObject(argc, argv);
         // Past the moment the handler in place is given back.
         while (said < 100)
             std::this_thread::yield();
@@ -75,5 +76,5 @@ void ConnectedApplicationTest::messagesReachTheHandlerInPlace()
     }
 }
 
-QTEST_APPLESS_MAIN(ConnectedApplicationTest)
-#include "ConnectedApplicationTest.moc"
+QTEST_APPLESS_MAIN(ApplicationObjectTest)
+#include "ApplicationObjectTest.moc"
