@@ -70,7 +70,7 @@ goals=$(grep -cE "$verdicts" "$figures" || true)
 met=$(grep -cE ': met$' "$figures" || true)
 noisy=$(grep -E ': within noise \(.*\)$' "$figures" || true)
 missed=$(grep -E ': NOT MET$' "$figures" || true)
-lines() { [ -z "$1" ] && echo 0 || grep -c . <<<"$1"; }
+lines() { if [ -z "$1" ]; then echo 0; else grep -c . <<<"$1"; fi; }
 if [ -n "$noisy" ]; then
     echo "== within noise (these runs cannot tell whether the goal is met):"
     echo "$noisy"
