@@ -26,9 +26,9 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 # Seconds each fuzz harness runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: run display-check build-program test test-sanitize format-check bench fuzz faults build configure screenshots install \
+.PHONY: run display-check build-program test test-sanitize format-check tidy bench fuzz faults build configure screenshots install \
         package package-test clean packages-run packages-test packages-bench packages-fuzz \
-        packages-package packages-package-test packages-screenshots packages-format
+        packages-package packages-package-test packages-screenshots packages-format packages-tidy
 
 # Sub-makes (cmake's own among them) do not announce every folder they enter.
 MAKEFLAGS += --no-print-directory
@@ -59,6 +59,12 @@ format-check: packages-format
 	find grading records report runtime startup windows tests bench main.cpp \
 	     \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 
+# clang-tidy with the checks chosen in .clang-tidy over the program's sources, as the build folder
+# compiles them (its compile_commands.json); any finding fails.
+tidy: packages-tidy configure
+	tools/tidy.sh $(BUILD_DIR) $(JOBS)
+
+# Each timing goal says met, NOT MET or within noise (bench/Goal.h); fails only on NOT MET.
 bench: packages-bench
 	@$(MAKE) build BENCHMARKS=ON
 	tools/bench.sh $(BUILD_DIR)
@@ -142,3 +148,5 @@ packages-screenshots:
 	@tools/install-packages.sh $(SCREENSHOT_PACKAGES)
 packages-format:
 	@tools/install-packages.sh clang-format
+packages-tidy:
+	@tools/install-packages.sh $(RUN_PACKAGES) clang-tidy

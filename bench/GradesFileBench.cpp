@@ -1,5 +1,5 @@
 // Appending with fsync against the bare system calls that do the same, and reading a large
-// grades file back.
+// grades file back, record by record.
 
 #include "Goal.h"
 #include "records/GradesFile.h"
@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -36,12 +35,6 @@ void bareAppend(const QByteArray& path, const QByteArray& bytes)
     ::close(fd);
 }
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double processorSeconds()
 {
     timespec now{};
@@ -58,28 +51,24 @@ int main()
     const records::GradeRecord record{"Doe, Pat", "B"};
     const QByteArray bytes = records::encodeRecord(record);
 
-    // One of each in turn, so that both see the same disk and machine conditions; a sync's time
-    // varies widely, so the medians are compared.
+    // In pairs, one right after the other, the first place alternating; a sync's time varies
+    // widely, so the pairs are many.
     const int appends = 900;
-    std::vector<double> programTimes;
-    std::vector<double> bareTimes;
     const QByteArray barePath = QFile::encodeName(drive.filePath("bare.dat"));
-    for (int i = 0; i < appends; ++i) {
-        programTimes.push_back(
-            secondsFor([&] { records::appendGradeRecord(records::gradesFilePath, record); }));
-        bareTimes.push_back(secondsFor([&] { bareAppend(barePath, bytes); }));
-    }
-    const double programSeconds = medianOf(programTimes);
-    const double bareSeconds = medianOf(bareTimes);
-    const double appendRatio = programSeconds / bareSeconds;
-    std::printf("an append with fsync: %.2f ms; bare open/write/fsync/close: %.2f ms; time ratio "
-                "%.2f (goal <= 1.1; medians of %d each, taken in turn): %s\n",
-                programSeconds * 1000, bareSeconds * 1000, appendRatio, appends,
-                goalVerdict(appendRatio <= 1.1));
-    const double programMean = std::accumulate(programTimes.begin(), programTimes.end(), 0.0);
-    const double bareMean = std::accumulate(bareTimes.begin(), bareTimes.end(), 0.0);
+    const bench::Pairs pairs = bench::pairedRuns(
+        appends,
+        [&] {
+            return secondsFor([&] { records::appendGradeRecord(records::gradesFilePath, record); });
+        },
+        [&] { return secondsFor([&] { bareAppend(barePath, bytes); }); });
+    std::printf("an append with fsync: %.2f ms; bare open/write/fsync/close: %.2f ms (medians)\n",
+                pairs.programTimes().median * 1000, pairs.peerTimes().median * 1000);
+    bench::printGoal("an append with fsync / a bare open/write/fsync/close, paired ratio",
+                     pairs.ratios(), bench::atMost(1.1));
+    const double programSum = std::accumulate(pairs.program.begin(), pairs.program.end(), 0.0);
+    const double bareSum = std::accumulate(pairs.peer.begin(), pairs.peer.end(), 0.0);
     std::printf("  the same as means, slow syncs included: %.2f ms and %.2f ms; ratio %.2f\n",
-                programMean / appends * 1000, bareMean / appends * 1000, programMean / bareMean);
+                programSum / appends * 1000, bareSum / appends * 1000, programSum / bareSum);
 
     const int recordCount = 1'000'000;
     {
@@ -91,32 +80,30 @@ int main()
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(contents);
     }
-    // One record at a time, as the report reads them.
+    // One record at a time, as the report reads them; the whole file again and again, each
+    // reading giving one rate. The file was just written, so it is read from memory and the
+    // reading is the processor's work alone: the goal is judged on the reader's own processor
+    // time, which a busy machine does not stretch, and the rate by the clock is shown beside it.
+    const int readings = 15;
     qsizetype readCount = 0;
-    qsizetype nameCharacters = 0;
-    const double processorBefore = processorSeconds();
-    const double readSeconds = secondsFor([&] {
-        records::GradesReader reader(records::gradesFilePath);
-        while (const auto record = reader.next()) {
-            ++readCount;
-            nameCharacters += record->name.size();
-        }
-    });
-    // On a busy machine the reader waits for a processor; its own processor time shows that.
-    const double readProcessorSeconds = processorSeconds() - processorBefore;
-    QByteArray raw;
-    const double rawSeconds = secondsFor([&] {
-        QFile file(drive.filePath("grades.dat"));
-        file.open(QIODevice::ReadOnly);
-        raw = file.readAll();
-    });
-    const double millionsPerSecond = readCount / readSeconds / 1e6;
-    std::printf("records read: %.2f million per second (%lld records, %.3f s, of which %.3f s on "
-                "a processor; reading the bytes alone %.3f s; goal >= 5 million per second): %s\n",
-                millionsPerSecond, static_cast<long long>(readCount), readSeconds,
-                readProcessorSeconds, rawSeconds,
-                goalVerdict(readCount == recordCount && millionsPerSecond >= 5));
-    std::printf("names read: %lld characters in all\n", static_cast<long long>(nameCharacters));
+    std::vector<double> millionsPerProcessorSecond;
+    std::vector<double> millionsPerSecond;
+    for (int i = 0; i < readings; ++i) {
+        readCount = 0;
+        const double processorBefore = processorSeconds();
+        const double seconds = secondsFor([&] {
+            records::GradesReader reader(records::gradesFilePath);
+            while (reader.next())
+                ++readCount;
+        });
+        millionsPerProcessorSecond.push_back(readCount / (processorSeconds() - processorBefore) /
+                                             1e6);
+        millionsPerSecond.push_back(readCount / seconds / 1e6);
+    }
+    std::printf("records read: %lld per reading; by the clock %.2f million per second (median)\n",
+                static_cast<long long>(readCount), bench::spreadOf(millionsPerSecond).median);
+    bench::printGoal("records read, millions per second of processor time",
+                     bench::spreadOf(millionsPerProcessorSecond), bench::atLeast(5));
     if (readCount != recordCount) {
         std::fprintf(stderr, "read %lld records of the %d written\n",
                      static_cast<long long>(readCount), recordCount);

@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -126,19 +125,15 @@ int main(int argc, char* argv[])
             std::printf("report of %d records handed to the printer: %.2f s (%.1f us per record)\n",
                         records, seconds, seconds / records * 1e6);
         }
-        // Alternated and the median of five each, so both see the same machine conditions.
-        std::vector<double> ours;
-        std::vector<double> cups;
-        for (int round = 0; round < 5; ++round) {
-            ours.push_back(printSeconds(drive, 100'000));
-            cups.push_back(cupsfilterSeconds(drive, 100'000));
-        }
-        std::sort(ours.begin(), ours.end());
-        std::sort(cups.begin(), cups.end());
-        const double ratio = ours[2] / cups[2];
-        std::printf("100000 records: %.2f s; cupsfilter text to PDF of the same listing: %.2f s; "
-                    "time ratio %.2f (goal <= 1; medians of five): %s\n",
-                    ours[2], cups[2], ratio, goalVerdict(ratio <= 1));
+        // In pairs, one right after the other, the first place alternating.
+        const bench::Pairs pairs = bench::pairedRuns(
+            9, [&] { return printSeconds(drive, 100'000); },
+            [&] { return cupsfilterSeconds(drive, 100'000); });
+        std::printf("100000 records: %.2f s; cupsfilter text to PDF of the same listing: %.2f s "
+                    "(medians)\n",
+                    pairs.programTimes().median, pairs.peerTimes().median);
+        bench::printGoal("report of 100000 records / cupsfilter, paired ratio", pairs.ratios(),
+                         bench::atMost(1));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

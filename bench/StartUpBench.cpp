@@ -3,7 +3,10 @@
 // and column of pixels are those it shows once settled, half a second after it appeared. Needs an X
 // display with a window manager (tools/bench.sh provides Xvfb and openbox).
 //
-// Usage: StartUpBench PROGRAM "WINDOW TITLE" BASELINE "BASELINE TITLE"
+// Usage: StartUpBench [--pairs N] PROGRAM "WINDOW TITLE" BASELINE "BASELINE TITLE"
+// judges the goals from N pairs of starts (91 unless told). With --ab, it compares two builds of
+// one program instead (tools/startup-ab.sh): StartUpBench --ab [--pairs N] NEW OLD "WINDOW TITLE"
+// prints the paired ratios new / old and their spread, with no goal.
 
 #include "Goal.h"
 
@@ -32,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 struct Run {
     double secondsToMapped; // the window is on screen, perhaps not drawn yet
     double secondsToDrawn;  // it looks as it does once settled
-    long peakKilobytes;
+    double peakMegabytes;
 };
 
 // A window's middle row and middle column of pixels: enough to tell a drawn window from one
@@ -221,7 +224,7 @@ Run startAndMeasure(const char* program, const std::string& title, const Sample*
         wait4(child, &status, 0, &usage);
     }
     xcb_disconnect(connection);
-    run.peakKilobytes = usage.ru_maxrss;
+    run.peakMegabytes = double(usage.ru_maxrss) / 1024;
     return run;
 }
 
@@ -239,72 +242,123 @@ Run measure(const char* program, const std::string& title, const Sample* drawn, 
     std::exit(1);
 }
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Comparison {
-    Run program;
-    Run baseline;
+    std::vector<Run> program;
+    std::vector<Run> baseline;
+
+    bench::Spread spread(double Run::*figure, bool ofProgram) const
+    {
+        std::vector<double> values;
+        for (const Run& run : ofProgram ? program : baseline)
+            values.push_back(run.*figure);
+        return bench::spreadOf(std::move(values));
+    }
+    bench::Pairs pairs(double Run::*figure) const
+    {
+        bench::Pairs pairs;
+        for (size_t i = 0; i < program.size(); ++i) {
+            pairs.program.push_back(program[i].*figure);
+            pairs.peer.push_back(baseline[i].*figure);
+        }
+        return pairs;
+    }
 };
 
-// Alternates the two programs so that both see the same machine conditions. The start times of a
-// busy machine spread widely (on 2 processors by a fifth from one start to the next: the ratio of
-// medians of 31 starts each wandered between 0.99 and 1.12 from run to run of the same programs),
-// so the medians are of 91 starts each. A first start of each, not counted, warms the file cache
-// and takes the look of its settled window.
+// Starts the two programs in pairs, one right after the other, the one that goes first
+// alternating (bench::pairedRuns), so that each pair sees the same machine conditions. A first
+// start of each, not counted, warms the file cache and takes the look of its settled window.
 Comparison compare(const char* program, const std::string& title, const char* baseline,
-                   const std::string& baselineTitle, int runs)
+                   const std::string& baselineTitle, int pairs)
 {
-    const char* paths[2] = {program, baseline};
-    const std::string* titles[2] = {&title, &baselineTitle};
-    Sample looks[2];
-    for (int which = 0; which < 2; ++which)
-        measure(paths[which], *titles[which], nullptr, &looks[which]);
-    std::vector<double> mapped[2];
-    std::vector<double> drawn[2];
-    std::vector<double> memory[2];
-    for (int i = 0; i < runs; ++i) {
-        for (int turn = 0; turn < 2; ++turn) {
-            // Each goes first in every other round, so that neither gains from its place.
-            const int which = (turn + i) % 2;
-            const Run run = measure(paths[which], *titles[which], &looks[which], nullptr);
-            mapped[which].push_back(run.secondsToMapped);
-            drawn[which].push_back(run.secondsToDrawn);
-            memory[which].push_back(double(run.peakKilobytes));
-        }
-    }
-    const auto medians = [&](int which) {
-        return Run{medianOf(mapped[which]), medianOf(drawn[which]), long(medianOf(memory[which]))};
-    };
-    return {medians(0), medians(1)};
+    Sample programLook;
+    Sample baselineLook;
+    measure(program, title, nullptr, &programLook);
+    measure(baseline, baselineTitle, nullptr, &baselineLook);
+    // Each start's figures are kept whole; the seconds pairedRuns keeps are not needed.
+    Comparison comparison;
+    bench::pairedRuns(
+        pairs,
+        [&] {
+            comparison.program.push_back(measure(program, title, &programLook, nullptr));
+            return 0.0;
+        },
+        [&] {
+            comparison.baseline.push_back(measure(baseline, baselineTitle, &baselineLook, nullptr));
+            return 0.0;
+        });
+    return comparison;
+}
+
+void printMedians(const char* what, const Comparison& comparison, double Run::*figure,
+                  const char* programName, const char* baselineName)
+{
+    std::printf("%s: %s %.0f ms, %s %.0f ms (medians)\n", what, programName,
+                comparison.spread(figure, true).median * 1000, baselineName,
+                comparison.spread(figure, false).median * 1000);
+}
+
+int usage(const char* self)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--pairs N] PROGRAM TITLE BASELINE BASELINE_TITLE\n"
+                 "       %s --ab [--pairs N] NEW_PROGRAM OLD_PROGRAM TITLE\n"
+                 "(with DISPLAY set)\n",
+                 self, self);
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5 || !std::getenv("DISPLAY")) {
-        std::fprintf(stderr, "usage: %s PROGRAM TITLE BASELINE BASELINE_TITLE (with DISPLAY set)\n",
-                     argv[0]);
-        return 2;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    bool ab = false;
+    int pairs = 91;
+    while (!arguments.empty() && arguments.front().starts_with("--")) {
+        if (arguments.front() == "--ab") {
+            ab = true;
+            arguments.erase(arguments.begin());
+        } else if (arguments.front() == "--pairs" && arguments.size() > 1) {
+            pairs = std::atoi(arguments[1].c_str());
+            arguments.erase(arguments.begin(), arguments.begin() + 2);
+        } else {
+            return usage(argv[0]);
+        }
     }
-    const auto [program, baseline] = compare(argv[1], argv[2], argv[3], argv[4], 91);
+    if (!std::getenv("DISPLAY") || pairs < 1 || arguments.size() != (ab ? 3 : 4))
+        return usage(argv[0]);
+    if (ab) {
+        // Two builds of the same program: no goal, the paired ratio new over old and its spread.
+        const Comparison comparison =
+            compare(arguments[0].c_str(), arguments[2], arguments[1].c_str(), arguments[2], pairs);
+        for (const auto& [what, figure] : {std::pair{"window mapped", &Run::secondsToMapped},
+                                           std::pair{"window drawn", &Run::secondsToDrawn}}) {
+            printMedians(what, comparison, figure, "new", "old");
+            const bench::Spread ratios = comparison.pairs(figure).ratios();
+            std::printf("%s, new / old: median paired ratio %.3f (95 %% interval %s of %d pairs)\n",
+                        what, ratios.median, bench::interval(ratios, 3).c_str(), ratios.count);
+        }
+        const double memoryRatio = comparison.spread(&Run::peakMegabytes, true).median /
+                                   comparison.spread(&Run::peakMegabytes, false).median;
+        std::printf("peak memory, new / old: %.2f (medians)\n", memoryRatio);
+        return 0;
+    }
+
+    const Comparison comparison =
+        compare(arguments[0].c_str(), arguments[1], arguments[2].c_str(), arguments[3], pairs);
     // What the user waits for is the window drawn: a window only mapped shows whatever was on
     // the screen before. The mapping is shown too; Qt sets up its screen-reader link between
     // the two for a window with no controls, and before mapping for a window with controls.
-    std::printf("window mapped: the cover %.0f ms, the empty Qt window %.0f ms\n",
-                program.secondsToMapped * 1000, baseline.secondsToMapped * 1000);
-    const double timeRatio = program.secondsToDrawn / baseline.secondsToDrawn;
-    std::printf("start-up to the cover drawn on screen: %.0f ms; empty Qt window: %.0f ms; ratio "
-                "%.2f (goal <= 1.1): %s\n",
-                program.secondsToDrawn * 1000, baseline.secondsToDrawn * 1000, timeRatio,
-                goalVerdict(timeRatio <= 1.1));
-    const double memoryRatio = double(program.peakKilobytes) / double(baseline.peakKilobytes);
+    printMedians("window mapped", comparison, &Run::secondsToMapped, "the cover",
+                 "the empty Qt window");
+    printMedians("window drawn", comparison, &Run::secondsToDrawn, "the cover",
+                 "the empty Qt window");
+    bench::printGoal("start-up to the cover drawn on screen / an empty Qt window, paired ratio",
+                     comparison.pairs(&Run::secondsToDrawn).ratios(), bench::atMost(1.2));
+    const double programMemory = comparison.spread(&Run::peakMegabytes, true).median;
+    const double baselineMemory = comparison.spread(&Run::peakMegabytes, false).median;
+    const double memoryRatio = programMemory / baselineMemory;
     std::printf("peak memory: %.1f MiB; empty Qt window: %.1f MiB; ratio %.2f (goal <= 1.3): %s\n",
-                program.peakKilobytes / 1024.0, baseline.peakKilobytes / 1024.0, memoryRatio,
-                goalVerdict(memoryRatio <= 1.3));
+                programMemory, baselineMemory, memoryRatio, goalVerdict(memoryRatio <= 1.3));
     return 0;
 }

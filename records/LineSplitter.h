@@ -22,7 +22,7 @@ namespace records {
 
 // More than any line the program writes: a name of the longest the window takes, 32,767
 // characters of up to three bytes each in UTF-8, with its quotes, separator and letter.
-inline constexpr qsizetype longestLine = 128 * 1024;
+inline constexpr qsizetype longestLine = qsizetype{128} * 1024;
 
 struct Line {
     QByteArrayView bytes; // without its line end

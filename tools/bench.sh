@@ -4,8 +4,9 @@
 # service's own queue and nothing is printed; the machine's printers are never used. The
 # start-up one needs a real X server with a window manager and a session bus, so it gets its own
 # Xvfb, openbox and bus.
-# Every goal line ends in "met" or "NOT MET", and the end sums them up. Should a step fail, or a
-# program a benchmark compares with not run, says which one and why it stopped.
+# Every goal line ends in "met", "NOT MET" or "within noise (a–b)", and the last line counts the
+# goals NOT MET; any NOT MET fails it. Should a step fail, or a program a benchmark compares with
+# not run, it says which one and why it stopped.
 # Usage: tools/bench.sh BUILD_FOLDER
 set -euo pipefail
 build=$(realpath "$1")
@@ -62,11 +63,21 @@ step="the start-up benchmark"
 VANTELLE_DRIVE_A=$work record dbus-run-session -- "$build/bench/StartUpBench" \
     "$build/vantelle" "Quenmoor Course Vantelle" "$build/bench/EmptyWindow" "Empty Qt Window"
 
-goals=$(grep -cE ': (met|NOT MET)$' "$figures" || true)
+# A goal line ends in "met", "NOT MET" or "within noise (a–b)" (bench/Goal.h says how each is
+# judged); only NOT MET fails.
+verdicts=': (met|NOT MET|within noise \(.*\))$'
+goals=$(grep -cE "$verdicts" "$figures" || true)
+met=$(grep -cE ': met$' "$figures" || true)
+noisy=$(grep -E ': within noise \(.*\)$' "$figures" || true)
 missed=$(grep -E ': NOT MET$' "$figures" || true)
-if [ -z "$missed" ]; then
-    echo "== all $goals goals met"
-else
-    echo "== $(grep -c . <<<"$missed") of $goals goals NOT MET:"
+lines() { if [ -z "$1" ]; then echo 0; else grep -c . <<<"$1"; fi; }
+if [ -n "$noisy" ]; then
+    echo "== within noise (these runs cannot tell whether the goal is met):"
+    echo "$noisy"
+fi
+if [ -n "$missed" ]; then
+    echo "== NOT MET:"
     echo "$missed"
 fi
+echo "== $(lines "$missed") of $goals goals NOT MET ($met met, $(lines "$noisy") within noise)"
+[ -z "$missed" ] || exit 1

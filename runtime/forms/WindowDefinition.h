@@ -92,29 +92,29 @@ struct WindowDefinition {
 inline ControlDefinition button(ControlName name, const char* caption, TwipsRect place,
                                 int tabIndex)
 {
-    return {ControlKind::Button, name, QString::fromUtf8(caption), place, tabIndex};
+    return {ControlKind::Button, std::move(name), QString::fromUtf8(caption), place, tabIndex};
 }
 inline ControlDefinition textBox(ControlName name, TwipsRect place, int tabIndex)
 {
-    return {ControlKind::TextBox, name, QString(), place, tabIndex};
+    return {ControlKind::TextBox, std::move(name), QString(), place, tabIndex};
 }
 inline ControlDefinition label(ControlName name, const char* caption, TwipsRect place, int tabIndex)
 {
-    return {ControlKind::Label, name, QString::fromUtf8(caption), place, tabIndex};
+    return {ControlKind::Label, std::move(name), QString::fromUtf8(caption), place, tabIndex};
 }
 inline ControlDefinition frame(ControlName name, TwipsRect place, int tabIndex)
 {
-    return {ControlKind::Frame, name, QString(), place, tabIndex};
+    return {ControlKind::Frame, std::move(name), QString(), place, tabIndex};
 }
 inline ControlDefinition picture(ControlName name, const char* resource, TwipsRect place)
 {
-    ControlDefinition control{ControlKind::Picture, name, QString(), place};
+    ControlDefinition control{ControlKind::Picture, std::move(name), QString(), place};
     control.picture = QString::fromUtf8(resource);
     return control;
 }
 inline ControlDefinition timer(ControlName name, int intervalMs, TwipsRect place)
 {
-    ControlDefinition control{ControlKind::Timer, name, QString(), place};
+    ControlDefinition control{ControlKind::Timer, std::move(name), QString(), place};
     control.intervalMs = intervalMs;
     return control;
 }
