@@ -33,19 +33,15 @@ FUZZ_SECONDS ?= 60
 # Sub-makes (cmake's own among them) do not announce every folder they enter.
 MAKEFLAGS += --no-print-directory
 
-# Only the program: the tests are built by `make test`. The display is looked for first, so that
-# nothing is installed or built for a program that could not be shown; a display that is named
-# but cannot be reached is the program's own first check.
+# Only the program: the tests are built by `make test`. The display is asked first, with the
+# program's own one line when none answers, so that nothing is installed or built for a program
+# that could not be shown.
 run: display-check
 	@$(MAKE) packages-run build-program
 	$(if $(filter /%,$(BUILD_DIR)),,./)$(BUILD_DIR)/vantelle
 
 display-check:
-	@if [ -z "$$QT_QPA_PLATFORM" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-		echo "make run: Vantelle needs a graphical display, and none is available here" \
-		     "(neither DISPLAY nor WAYLAND_DISPLAY is set); nothing was built."; \
-		exit 1; \
-	fi
+	@tools/display-check.sh
 
 test: packages-test build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
