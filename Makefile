@@ -26,9 +26,9 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 # Seconds each fuzz harness runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: run display-check build-program test test-sanitize format-check bench fuzz faults build configure screenshots install \
+.PHONY: run display-check build-program test test-sanitize format-check bench fuzz faults build configure screenshots icons install \
         package package-test clean packages-run packages-test packages-bench packages-fuzz \
-        packages-package packages-package-test packages-screenshots packages-format
+        packages-package packages-package-test packages-screenshots packages-format packages-icons
 
 # Sub-makes (cmake's own among them) do not announce every folder they enter.
 MAKEFLAGS += --no-print-directory
@@ -69,6 +69,10 @@ fuzz: packages-fuzz
 QUICK ?=
 faults: packages-test build
 	tools/fault-injection.sh $(if $(QUICK),--quick) $(BUILD_DIR)
+
+# The icon's PNG sizes, rendered from its SVG.
+icons: packages-icons
+	tools/render-icons.sh
 
 screenshots: packages-screenshots build
 	tools/screenshots.sh $(BUILD_DIR)/vantelle screenshots
@@ -134,3 +138,5 @@ packages-screenshots:
 	@tools/install-packages.sh $(SCREENSHOT_PACKAGES)
 packages-format:
 	@tools/install-packages.sh clang-format
+packages-icons:
+	@tools/install-packages.sh librsvg2-bin
