@@ -43,8 +43,9 @@ run: display-check
 display-check:
 	@tools/display-check.sh
 
+# The tests run side by side, one for each processor.
 test: packages-test build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The whole suite built with AddressSanitizer (leaks on) and UndefinedBehaviorSanitizer.
 test-sanitize:
