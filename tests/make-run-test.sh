@@ -21,8 +21,10 @@ runtime=$work/runtime
 mkdir -m 0700 "$runtime"
 
 # Each row: its name, then the environment make and the program both get.
+# make itself runs as a newcomer types it, not as a sub-make of `make test`.
 no_display() {
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$@"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+        -u MAKELEVEL -u MAKEFLAGS -u MFLAGS "$@"
 }
 export -f no_display
 rows=(
