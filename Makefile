@@ -26,29 +26,27 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 # Seconds each fuzz harness runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: run display-check build-program test test-sanitize format-check tidy bench fuzz faults build configure screenshots install \
+.PHONY: run display-check build-program test test-sanitize format-check tidy bench fuzz faults build configure screenshots icons install \
         package package-test clean packages-run packages-test packages-bench packages-fuzz \
-        packages-package packages-package-test packages-screenshots packages-format packages-tidy
+        packages-package packages-package-test packages-screenshots packages-format packages-tidy \
+        packages-icons
 
 # Sub-makes (cmake's own among them) do not announce every folder they enter.
 MAKEFLAGS += --no-print-directory
 
-# Only the program: the tests are built by `make test`. The display is looked for first, so that
-# nothing is installed or built for a program that could not be shown; a display that is named
-# but cannot be reached is the program's own first check.
+# Only the program: the tests are built by `make test`. The display is asked first, with the
+# program's own one line when none answers, so that nothing is installed or built for a program
+# that could not be shown.
 run: display-check
 	@$(MAKE) packages-run build-program
 	$(if $(filter /%,$(BUILD_DIR)),,./)$(BUILD_DIR)/vantelle
 
 display-check:
-	@if [ -z "$$QT_QPA_PLATFORM" ] && [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-		echo "make run: Vantelle needs a graphical display, and none is available here" \
-		     "(neither DISPLAY nor WAYLAND_DISPLAY is set); nothing was built."; \
-		exit 1; \
-	fi
+	@tools/display-check.sh
 
+# The tests run side by side, one for each processor.
 test: packages-test build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The whole suite built with AddressSanitizer (leaks on) and UndefinedBehaviorSanitizer.
 test-sanitize:
@@ -79,6 +77,10 @@ fuzz: packages-fuzz
 QUICK ?=
 faults: packages-test build
 	tools/fault-injection.sh $(if $(QUICK),--quick) $(BUILD_DIR)
+
+# The icon's PNG sizes, rendered from its SVG.
+icons: packages-icons
+	tools/render-icons.sh
 
 screenshots: packages-screenshots build
 	tools/screenshots.sh $(BUILD_DIR)/vantelle screenshots
@@ -150,3 +152,5 @@ packages-format:
 	@tools/install-packages.sh clang-format
 packages-tidy:
 	@tools/install-packages.sh $(RUN_PACKAGES) clang-tidy
+packages-icons:
+	@tools/install-packages.sh librsvg2-bin

@@ -2,9 +2,10 @@
 
 #include "runtime/files/FileSizeLimit.h"
 #include "runtime/forms/ErrorReport.h"
+#include "runtime/forms/VisibleFocusStyle.h"
 #include "startup/ProgramNames.h"
 
-#include <QStyleFactory>
+#include <QApplication>
 
 namespace startup {
 
@@ -15,8 +16,9 @@ void configureApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTELLE_VERSION));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(program::desktopFileName));
-    // The windows are laid out to the pixel; one style everywhere keeps them so.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The windows are laid out to the pixel; one style everywhere keeps them so, with the
+    // focus shown from the first frame.
+    QApplication::setStyle(new runtime::VisibleFocusStyle(QStringLiteral("Fusion")));
     runtime::setErrorReportTitle(QString::fromLatin1(program::displayName));
 }
 

@@ -26,13 +26,15 @@ for size in 16 22 24 32 48 64 128 256; do
     icon=$root/share/icons/hicolor/${size}x${size}/apps/$app.png
     check "icon ${size}x${size}" bash -c "file '$icon' | grep -q 'PNG image data, $size x $size'"
 done
+check "scalable icon" bash -c \
+    "file '$root/share/icons/hicolor/scalable/apps/$app.svg' | grep -q 'SVG Scalable Vector Graphics'"
 check "metainfo valid" appstreamcli validate --no-net "$root/share/metainfo/$app.metainfo.xml"
 check "metainfo names the installed version" \
     grep -q "release version=\"$("$root/bin/vantelle" --version | cut -d' ' -f2)\"" "$root/share/metainfo/$app.metainfo.xml"
 check "manual page readable" bash -c "zcat '$root/share/man/man1/vantelle.1.gz' | grep -q VANTELLE_DRIVE_A"
 check "copyright credits the photograph" grep -q 'Aitzol Berasategi' "$root/share/doc/vantelle/copyright"
-check "copyright names the photograph and icons by source path" \
-    grep -qx 'Files: assets/cover.jpg assets/icons/\*' "$root/share/doc/vantelle/copyright"
+check "copyright names the photograph by source path" \
+    grep -qx 'Files: assets/cover.jpg' "$root/share/doc/vantelle/copyright"
 # Paths in the manual page are never hyphenated, at any terminal width.
 for width in 40 50 60 70 80; do
     check "manual page keeps paths whole at $width columns" bash -c \

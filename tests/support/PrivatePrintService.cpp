@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cups/cups.h>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,19 +36,85 @@ QMap<int, ipp_jstate_t> jobStates()
     return states;
 }
 
+// The script's environment, taken once, when the first service starts: a test may point TMPDIR
+// at a folder of its own afterwards, which would not outlive it. Should the test be killed
+// half-way, each scheduler goes with it.
+const QProcessEnvironment& scriptEnvironment()
+{
+    static const QProcessEnvironment environment = [] {
+        QProcessEnvironment taken = QProcessEnvironment::systemEnvironment();
+        taken.insert(QStringLiteral("VANTELLE_PRINT_SERVICE_OWNER"),
+                     QString::number(QCoreApplication::applicationPid()));
+        return taken;
+    }();
+    return environment;
+}
+
+std::unique_ptr<QProcess> startScript(const QStringList& arguments)
+{
+    auto script = std::make_unique<QProcess>();
+    script->setProcessEnvironment(scriptEnvironment());
+    script->start(QStringLiteral(PRINT_SERVICE_SCRIPT), arguments);
+    return script;
+}
+
+// What a start prints once it has finished: lines of the form "export NAME=VALUE", the values
+// plain paths. Nothing when it failed.
+using Exports = QList<std::pair<QByteArray, QByteArray>>;
+
+std::optional<Exports> exportsOf(QProcess& script)
+{
+    // A start that ended while the test ran an event loop has finished already, and waiting
+    // for it then reports failure.
+    if (script.state() != QProcess::NotRunning)
+        script.waitForFinished(60000);
+    if (script.state() != QProcess::NotRunning || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0)
+        return std::nullopt;
+    Exports exports;
+    for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith("export ") && equals > 0)
+            exports.append({line.mid(7, equals - 7), line.mid(equals + 1)});
+    }
+    return exports;
+}
+
+// Starting a scheduler takes most of a printing test's time and needs nothing from the test
+// before it, so the next service starts while the current one is in use. The one left over
+// at the end is stopped before the program ends.
+std::unique_ptr<QProcess>& nextService()
+{
+    static std::unique_ptr<QProcess> next;
+    static const bool stoppedAtExit = [] {
+        qAddPostRoutine([] {
+            if (!next)
+                return;
+            for (const auto& [name, value] : exportsOf(*next).value_or(Exports())) {
+                if (name == "VANTELLE_PRINT_SERVICE")
+                    startScript({QStringLiteral("stop"), QString::fromLocal8Bit(value)})
+                        ->waitForFinished(30000);
+            }
+            next.reset();
+        });
+        return true;
+    }();
+    Q_UNUSED(stoppedAtExit);
+    return next;
+}
+
 } // namespace
 
 PrivatePrintService::PrivatePrintService()
 {
-    QProcess script;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Should this test be killed half-way, the scheduler goes with it.
-    environment.insert(QStringLiteral("VANTELLE_PRINT_SERVICE_OWNER"),
-                       QString::number(QCoreApplication::applicationPid()));
-    script.setProcessEnvironment(environment);
-    script.start(QStringLiteral(PRINT_SERVICE_SCRIPT), {QStringLiteral("start")});
-    if (!script.waitForFinished(60000) || script.exitStatus() != QProcess::NormalExit ||
-        script.exitCode() != 0) {
+    std::unique_ptr<QProcess> started = std::move(nextService());
+    if (!started)
+        started = startScript({QStringLiteral("start")});
+    nextService() = startScript({QStringLiteral("start")});
+
+    QProcess& script = *started;
+    const auto exports = exportsOf(script);
+    if (!exports) {
         script.kill();
         script.waitForFinished();
         const QString reason = QString::fromLocal8Bit(script.readAllStandardError()).trimmed();
@@ -55,13 +123,8 @@ PrivatePrintService::PrivatePrintService()
                            reason.isEmpty() ? script.errorString() : reason);
         return;
     }
-    // Lines of the form "export NAME=VALUE"; the values are plain paths.
-    for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (!line.startsWith("export ") || equals < 0)
-            continue;
-        m_environment.set(line.mid(7, equals - 7).constData(), line.mid(equals + 1));
-    }
+    for (const auto& [name, value] : *exports)
+        m_environment.set(name.constData(), value);
     m_folder = qEnvironmentVariable("VANTELLE_PRINT_SERVICE");
     if (m_folder.isEmpty()) {
         m_error = QStringLiteral("The private print service did not say where it runs.");
@@ -78,10 +141,14 @@ PrivatePrintService::PrivatePrintService()
 
 PrivatePrintService::~PrivatePrintService()
 {
+    // Stopped in the background: nothing of this service is used again.
     if (isRunning()) {
         QProcess script;
-        script.start(QStringLiteral(PRINT_SERVICE_SCRIPT), {QStringLiteral("stop"), m_folder});
-        script.waitForFinished(30000);
+        script.setProgram(QStringLiteral(PRINT_SERVICE_SCRIPT));
+        script.setArguments({QStringLiteral("stop"), m_folder});
+        script.setStandardOutputFile(QProcess::nullDevice());
+        script.setStandardErrorFile(QProcess::nullDevice());
+        script.startDetached();
     }
     m_environment.restore();
     cupsSetServer(nullptr);
