@@ -1,8 +1,8 @@
 #!/bin/bash
-# Whether the program would find a display, asked before `make run` installs or builds anything.
-# It follows the program's own check (startup/DisplayCheck.cpp): the platforms Qt tries, in
-# Qt's order, each asked whether its display answers; when none does it prints the program's
-# own one line and exits 1, otherwise it prints nothing. A display is asked only whether its
+# Whether the program would find a display, asked before `make run` installs or builds anything
+# (there is no program yet to ask). The platforms Qt tries by default, in Qt's order, are each
+# asked whether their display answers; when none does it prints the line the program prints then
+# (Qt's own reasons, in brackets) and exits 1, otherwise it prints nothing. A display is asked only whether its
 # socket takes a connection, with Perl's sockets (perl-base is on every Debian system), since
 # nothing else is installed yet: an X server that takes the connection but would refuse the
 # program, or a missing Wayland plugin, is left for the program itself to name.
@@ -51,10 +51,8 @@ x_server_answers() {
 }
 
 x11_missing() {
-    if [[ -z ${DISPLAY:-} ]]; then
-        echo "DISPLAY is not set"
-    elif ! x_server_answers "$DISPLAY"; then
-        echo "cannot connect to the X display DISPLAY=$DISPLAY"
+    if [[ -z ${DISPLAY:-} ]] || ! x_server_answers "$DISPLAY"; then
+        echo "could not connect to display${DISPLAY:+ $DISPLAY}"
     fi
 }
 
@@ -67,11 +65,7 @@ wayland_missing() {
         path=$XDG_RUNTIME_DIR/$name
     fi
     if [[ -z ${path:-} ]] || ! connects unix "$path"; then
-        if [[ -z ${WAYLAND_DISPLAY:-} ]]; then
-            echo "WAYLAND_DISPLAY is not set"
-        else
-            echo "cannot connect to the Wayland display WAYLAND_DISPLAY=$WAYLAND_DISPLAY"
-        fi
+        echo "Failed to create wl_display (No such file or directory)"
     fi
 }
 
@@ -103,10 +97,6 @@ for name in "${platforms[@]}"; do
     [[ $known == yes ]] || reasons+=("$reason")
 done
 
-if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]] &&
-    [[ -z ${QT_QPA_PLATFORM:-} || ${#reasons[@]} -eq 2 ]]; then
-    reasons=("neither DISPLAY nor WAYLAND_DISPLAY is set")
-fi
 joined=$(printf '%s; ' "${reasons[@]}")
 echo "vantelle: no graphical display is available (${joined%; })" >&2
 exit 1
