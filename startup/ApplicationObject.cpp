@@ -83,8 +83,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         }
         return;
     }
-    std::fprintf(stderr, "%s: no graphical display is available (%s)\n", program::commandName,
-                 qPrintable(whyQtGaveUp(state.messages, text)));
+    // Nothing more can be said when the error output itself fails.
+    (void)std::fprintf(stderr, "%s: no graphical display is available (%s)\n", program::commandName,
+                       qPrintable(whyQtGaveUp(state.messages, text)));
     // Instead of Qt's abort and its core dump. Qt is half way through making the application
     // object: nothing of it is to be undone.
     std::_Exit(1);

@@ -21,7 +21,8 @@ const QList<QCommandLineOption> options{helpOption, versionOption};
 
 void print(std::FILE* stream, const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    // Nothing more can be said when the output itself fails.
+    (void)std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
 // "-h | --help | -V | --version": each option's names, and its value's name if it takes one.

@@ -34,8 +34,7 @@ QString userDataFolder(const DriveALocation& driveA)
 
 QString defaultDriveAFolder(const DriveALocation& driveA)
 {
-    const QString folder =
-        userDataFolder(driveA) + u'/' + QString::fromLatin1(driveA.userDataFolder);
+    QString folder = userDataFolder(driveA) + u'/' + QString::fromLatin1(driveA.userDataFolder);
     // Readable by its owner alone when made here; a folder already there keeps the mode its
     // owner gave it.
     if (makeFoldersDurably(folder, 0700) != 0) {

@@ -96,7 +96,7 @@ private:
             if (!real.isEmpty())
                 folder = real;
         }
-        const QString decoded = QFile::decodeName(name);
+        QString decoded = QFile::decodeName(name);
         if (folder.isEmpty())
             return decoded;
         return folder.endsWith(u'/') ? folder + decoded : folder + u'/' + decoded;
