@@ -4,6 +4,7 @@
 #include "records/GradesFile.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/StartUp.h"
+#include "tests/support/MessageTable.h"
 #include "tests/support/ReadGrades.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -160,12 +161,11 @@ void EnterGradesWindowTest::overflowIsReportedAndNothingIsStored()
 {
     const TemporaryDriveA drive;
     const ErrorRecorder errors;
-    typeStudent("Max", {"32767", "1", ""});
+    typeStudent("Max", {"32767", "1", "0"});
     click("cmdCompute");
 
     QCOMPARE(errors.messages(),
-             QStringList{QStringLiteral("Overflow: 32768 is outside the range of whole numbers "
-                                        "from -32,768 to 32,767.")});
+             QStringList{messageText("scores 32767, 1, 0: the total passes 32,767 at Exam 2")});
     QCOMPARE(grade()->text(), QString());
     QVERIFY(!QFile::exists(drive.gradesFile()));
     QVERIFY(windowExists<frmEnterGrades>());

@@ -94,17 +94,45 @@ void LetterGradeTest::firstFailingBoxDecidesTheError_data()
     QTest::addColumn<Scores>("scores");
     QTest::addColumn<QString>("message");
 
-    const QString outOfRange = QStringLiteral(
-        "Overflow: %1 is outside the range of whole numbers from -32,768 to 32,767.");
-    const QString tooLarge = QStringLiteral("Overflow: the number %1 is too large.");
+    const auto above = [](int box, const char* totalSoFar) {
+        return box == 1 ? QStringLiteral("Cannot compute the grade: the score in Exam 1 takes the "
+                                         "total above 32,767, the largest total that can be "
+                                         "graded. No grade was given and nothing was saved. "
+                                         "Correct the score in Exam 1 and click Compute Grade "
+                                         "again.")
+                        : QStringLiteral("Cannot compute the grade: adding Exam %1 to the total "
+                                         "so far (%2) takes the total above 32,767, the largest "
+                                         "total that can be graded. No grade was given and "
+                                         "nothing was saved. Correct the scores and click "
+                                         "Compute Grade again.")
+                              .arg(box)
+                              .arg(QLatin1StringView(totalSoFar));
+    };
+    const auto tooLarge = [](int box, const char* typed) {
+        return QStringLiteral("Cannot compute the grade: the score in Exam %1, %2, is too large a "
+                              "number to compute with. No grade was given and nothing was saved. "
+                              "Correct the score in Exam %1 and click Compute Grade again.")
+            .arg(box)
+            .arg(QString::fromUtf8(typed));
+    };
     // Box 2 would fail its reading, but the addition of box 1 fails first.
     QTest::newRow("sum of box 1 before reading box 2")
-        << Scores{"32767", "1", "1e400"} << outOfRange.arg("32768");
+        << Scores{"32767", "1", "1e400"} << above(2, "32,767");
     QTest::newRow("reading of box 0 before its sum")
-        << Scores{"1e400", "40000", ""} << tooLarge.arg("1e400");
+        << Scores{"1e400", "40000", ""} << tooLarge(1, "1e400");
     QTest::newRow("sum of box 0 before reading box 1")
-        << Scores{"40000", "1e400", ""} << outOfRange.arg("40000");
-    QTest::newRow("negative side") << Scores{"-32768", "-0.5", "-1"} << outOfRange.arg("-32769");
+        << Scores{"40000", "1e400", ""} << above(1, "");
+    QTest::newRow("negative side, the total so far named")
+        << Scores{"-32768", "-0.5", "-1"}
+        << QStringLiteral("Cannot compute the grade: adding Exam 3 to the total so far (-32,768) "
+                          "takes the total below -32,768, the smallest total that can be graded. "
+                          "No grade was given and nothing was saved. Correct the scores and click "
+                          "Compute Grade again.");
+    QTest::newRow("32767.5 in box 0 rounds past the largest")
+        << Scores{"32767.5", "", ""} << above(1, "");
+    QTest::newRow("the text as typed, blanks trimmed and cut short")
+        << Scores{"5", "  1e999 and a very long remark after it  ", ""}
+        << tooLarge(2, "1e999 and a very long remark\u2026");
 }
 
 void LetterGradeTest::firstFailingBoxDecidesTheError()

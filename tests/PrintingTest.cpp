@@ -10,6 +10,7 @@
 #include "runtime/forms/WindowRegistry.h"
 #include "runtime/printing/Printer.h"
 #include "startup/StartUp.h"
+#include "tests/support/MessageTable.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrivatePrintService.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -357,12 +358,7 @@ void PrintingTest::refusedJobIsReportedWithItsReason()
 
     if (reason.endsWith(u'.'))
         reason.chop(1);
-    QCOMPARE(
-        errors.messages(),
-        QStringList{QStringLiteral(
-                        "Cannot print the grade report: the printer VantelleTest refused the job: "
-                        "Destination \"VantelleTest\" is not accepting jobs: %1.")
-                        .arg(reason)});
+    QCOMPARE(errors.messages(), QStringList{messageText("printer refuses jobs").arg(reason)});
     checkNothingQueuedAndMenuStays({});
 }
 
@@ -611,9 +607,7 @@ void PrintingTest::documentPastTheSizeLimitIsRefused()
     } catch (const runtime::RuntimeError& error) {
         message = error.message();
     }
-    QCOMPARE(message, QStringLiteral("Cannot print the grade report: it would be larger than %1, "
-                                     "the largest document that can be sent to the printer.")
-                          .arg(limitText));
+    QCOMPARE(message, messageText("report too large to print").arg(limitText));
     QCOMPARE(m_printService->jobs(), QList<int>());
     // A document is stopped as soon as it outgrows the limit, not written whole first: memory
     // and time stay bounded by the limit, whatever the grades file's size.

@@ -1,7 +1,5 @@
 #include "Arithmetic.h"
 
-#include "runtime/RuntimeError.h"
-
 #include <cmath>
 #include <limits>
 
@@ -9,10 +7,14 @@ namespace runtime {
 
 void checkFloat(double result)
 {
-    if (std::isnan(result))
-        throw RuntimeError(QStringLiteral("Floating-point error: the result is not a number."));
-    if (std::isinf(result))
-        throw RuntimeError(QStringLiteral("Floating-point error: the result is too large."));
+    if (std::isnan(result)) {
+        throw ArithmeticError(ArithmeticError::notANumber, result,
+                              QStringLiteral("Floating-point error: the result is not a number."));
+    }
+    if (std::isinf(result)) {
+        throw ArithmeticError(ArithmeticError::tooLarge, result,
+                              QStringLiteral("Floating-point error: the result is too large."));
+    }
 }
 
 qint16 toInteger16(double value)
@@ -22,7 +24,8 @@ qint16 toInteger16(double value)
     const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<qint16>::min() &&
           rounded <= std::numeric_limits<qint16>::max())) {
-        throw RuntimeError(
+        throw ArithmeticError(
+            ArithmeticError::outOfRange, value,
             QStringLiteral("Overflow: %1 is outside the range of whole numbers from -32,768 to "
                            "32,767.")
                 .arg(value, 0, 'g', 17));

@@ -1,6 +1,6 @@
 #include "TextToNumber.h"
 
-#include "runtime/RuntimeError.h"
+#include "runtime/numbers/Arithmetic.h"
 
 #include <QByteArray>
 #include <cmath>
@@ -86,8 +86,9 @@ double textToNumber(QStringView text)
 
     const double value = strtod_l(number.constData(), nullptr, cLocale());
     if (std::isinf(value)) {
-        throw RuntimeError(QStringLiteral("Overflow: the number %1 is too large.")
-                               .arg(QString::fromLatin1(number)));
+        throw ArithmeticError(ArithmeticError::tooLarge, value,
+                              QStringLiteral("Overflow: the number %1 is too large.")
+                                  .arg(QString::fromLatin1(number)));
     }
     return value;
 }

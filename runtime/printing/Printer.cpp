@@ -52,6 +52,18 @@ QString printerStateMessage(const CupsLibrary& cups, const QByteArray& uri)
     return found;
 }
 
+// Whether the print service answers a request at all: a job that fails while it does not was
+// lost on the way to it (the service stopped, say), not refused by the printer.
+bool printServiceAnswers(const CupsLibrary& cups)
+{
+    ipp_t* response =
+        cups.doRequest(CUPS_HTTP_DEFAULT, cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    if (!response)
+        return false;
+    cups.ippDelete(response);
+    return true;
+}
+
 // The paper the printer takes by default (the print service's "media-default"); A4 when it
 // does not say.
 QPageSize defaultPageSize(const CupsLibrary& cups, cups_dest_t* destination)
@@ -189,7 +201,16 @@ int Printer::endDocument()
                                    QFile::encodeName(temporaryFile->path()).constData(),
                                    m_document.toUtf8().constData(), 0, nullptr);
     if (job == 0) {
+        // Taken before anything else is asked: every request replaces it.
         QString reason = QString::fromUtf8(cups.lastErrorString());
+        if (!printServiceAnswers(cups)) {
+            throw RuntimeError(
+                QStringLiteral("Cannot print the %1: the print service stopped, or could not be "
+                               "reached, while the %1 was being sent to the printer %2; nothing "
+                               "was printed. Try again once the print service runs (the command "
+                               "lpstat -r tells whether it does).")
+                    .arg(m_document, QString::fromLocal8Bit(printerName)));
+        }
         if (reason.endsWith(u'.'))
             reason.chop(1);
         const QString stateMessage = printerStateMessage(cups, printerUri);

@@ -190,6 +190,20 @@ void PrivatePrintService::pointAtThisService() const
     cupsSetServer(nullptr);
 }
 
+bool PrivatePrintService::stop()
+{
+    if (!isRunning())
+        return false;
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    script.start(QStringLiteral(PRINT_SERVICE_SCRIPT), {QStringLiteral("stop"), m_folder});
+    if (!script.waitForFinished(30000) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0)
+        return false;
+    m_folder.clear();
+    return true;
+}
+
 QList<int> PrivatePrintService::jobs() const
 {
     return jobStates().keys();

@@ -42,6 +42,10 @@ public:
     // Points this process back at this service.
     void pointAtThisService() const;
 
+    // Stops the scheduler now, as when the machine's print service is stopped, and removes its
+    // folder; this process still points where it ran. True once it has stopped.
+    bool stop();
+
     // Every job this service has received, finished or not, oldest first.
     QList<int> jobs() const;
 

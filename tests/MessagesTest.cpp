@@ -1,0 +1,206 @@
+// Every message of tests/support/MessageTable.h that this test produces, each through the
+// program's real path: the windows clicked, real files on a temporary drive A:, the private
+// print service. What the table holds is what the user reads, word for word.
+
+#include "records/RecordFormat.h"
+#include "runtime/forms/WindowRegistry.h"
+#include "startup/StartUp.h"
+#include "tests/support/MessageTable.h"
+#include "tests/support/PrivatePrintService.h"
+#include "tests/support/TemporaryDriveA.h"
+#include "tests/support/WindowTesting.h"
+#include "windows/frmEnterGrades.h"
+#include "windows/frmMain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+namespace {
+
+void click(runtime::Window& window, const char* button)
+{
+    QTest::mouseClick(window.control<QPushButton>(button), Qt::LeftButton);
+}
+
+// Runs `whenShown` at the report's next turn of the event loop once its progress window shows.
+class WhenProgressShows : public QObject {
+public:
+    explicit WhenProgressShows(std::function<void()> whenShown) : m_whenShown(std::move(whenShown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhenProgressShows() override { qApp->removeEventFilter(this); }
+    bool happened() const { return m_happened; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_happened && event->type() == QEvent::Show &&
+            qobject_cast<QProgressDialog*>(watched)) {
+            m_happened = true;
+            QTimer::singleShot(0, this, m_whenShown);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_whenShown;
+    bool m_happened = false;
+};
+
+} // namespace
+
+class MessagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { startup::configureApplication(); }
+    void cleanup() { unloadAndDestroyAllWindows(); }
+
+    void scoresThatCannotBeGraded_data();
+    void scoresThatCannotBeGraded();
+    void gradeThatCannotBeSaved_data();
+    void gradeThatCannotBeSaved();
+    void reportWithoutAGradesFile();
+    void reportWithoutATemporaryFolder();
+    void printServiceStopsWhileTheReportIsSent();
+
+private:
+    // Types the scores into the real window and clicks Compute Grade; returns the messages.
+    QStringList computeGrade(const QStringList& scores);
+    QStringList printReport();
+};
+
+QStringList MessagesTest::computeGrade(const QStringList& scores)
+{
+    runtime::show<frmEnterGrades>();
+    frmEnterGrades& window = runtime::instance<frmEnterGrades>();
+    QTest::keyClicks(window.control<QLineEdit>("txtName"), QStringLiteral("Max"));
+    for (int box = 0; box < scores.size(); ++box)
+        QTest::keyClicks(window.control<QLineEdit>("txtExam", box), scores[box]);
+    const ErrorRecorder errors;
+    click(window, "cmdCompute");
+    return errors.messages();
+}
+
+QStringList MessagesTest::printReport()
+{
+    runtime::show<frmMain>();
+    const ErrorRecorder errors;
+    click(runtime::instance<frmMain>(), "cmdReport");
+    return errors.messages();
+}
+
+void MessagesTest::scoresThatCannotBeGraded_data()
+{
+    QTest::addColumn<QStringList>("scores");
+
+    for (const auto& [situation, scores] :
+         std::initializer_list<std::pair<const char*, QStringList>>{
+             {"scores 32767, 1, 0: the total passes 32,767 at Exam 2", {"32767", "1", "0"}},
+             {"scores -32000, -768, -1: the total passes -32,768 at Exam 3",
+              {"-32000", "-768", "-1"}},
+             {"scores 1e308, 1e308: Exam 1 alone passes 32,767", {"1e308", "1e308", ""}},
+             {"scores 90, 1e400: Exam 2 is too large to be a number", {"90", "1e400", ""}},
+         })
+        QTest::newRow(situation) << scores;
+}
+
+// No grade is shown and the grades file is not touched.
+void MessagesTest::scoresThatCannotBeGraded()
+{
+    QFETCH(QStringList, scores);
+    const TemporaryDriveA drive;
+
+    QCOMPARE(computeGrade(scores), QStringList{messageText(QTest::currentDataTag())});
+    QCOMPARE(runtime::instance<frmEnterGrades>().control<QLabel>("lblGrade")->text(), QString());
+    QVERIFY(!QFile::exists(drive.gradesFile()));
+}
+
+void MessagesTest::gradeThatCannotBeSaved_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("grade saved into a drive A: folder that does not exist") << "missing folder";
+    QTest::newRow("grade saved onto a pipe") << "pipe";
+    QTest::newRow("grade saved while another program holds the grades file") << "lock";
+}
+
+void MessagesTest::gradeThatCannotBeSaved()
+{
+    QFETCH(QString, fault);
+    const TemporaryDriveA drive;
+    QFile holder(drive.gradesFile());
+    QString filled = drive.gradesFile();
+    std::optional<ScopedEnvironment> elsewhere;
+    if (fault == u"missing folder") {
+        filled = drive.folder() + QStringLiteral("/not-inserted");
+        elsewhere.emplace("VANTELLE_DRIVE_A", filled);
+    } else if (fault == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(drive.gradesFile()).constData(), 0600), 0);
+    } else {
+        QVERIFY(holder.open(QIODevice::WriteOnly));
+        QCOMPARE(::flock(holder.handle(), LOCK_EX), 0);
+    }
+
+    QCOMPARE(computeGrade({"90", "90", "90"}),
+             QStringList{messageText(QTest::currentDataTag()).arg(filled)});
+}
+
+void MessagesTest::reportWithoutAGradesFile()
+{
+    const PrivatePrintService printService;
+    QVERIFY2(printService.isRunning(), qPrintable(printService.errorString()));
+    const TemporaryDriveA drive;
+
+    QCOMPARE(
+        printReport(),
+        QStringList{
+            messageText("report of a grades file that does not exist").arg(drive.gradesFile())});
+    QCOMPARE(printService.jobs(), QList<int>());
+}
+
+void MessagesTest::reportWithoutATemporaryFolder()
+{
+    const PrivatePrintService printService;
+    QVERIFY2(printService.isRunning(), qPrintable(printService.errorString()));
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes(records::encodeRecord({QStringLiteral("Ann"), QStringLiteral("A")}));
+    const QTemporaryDir parent;
+    const QString missing = parent.path() + QStringLiteral("/missing");
+    const ScopedEnvironment temporary("TMPDIR", missing);
+
+    QCOMPARE(printReport(), QStringList{messageText("report with TMPDIR missing").arg(missing)});
+    QCOMPARE(printService.jobs(), QList<int>());
+}
+
+// The service is stopped once the report has started (its progress window shows), so the
+// printer was found, and the report is then sent to a service that is gone.
+void MessagesTest::printServiceStopsWhileTheReportIsSent()
+{
+    PrivatePrintService printService;
+    QVERIFY2(printService.isRunning(), qPrintable(printService.errorString()));
+    const TemporaryDriveA drive;
+    QByteArray grades;
+    // Long enough for the progress window to show (after half a second) on any machine.
+    for (int i = 0; i < 200'000; ++i)
+        grades += records::encodeRecord({QStringLiteral("Student %1").arg(i), QStringLiteral("B")});
+    drive.writeGradesBytes(grades);
+    bool stopped = false;
+    const WhenProgressShows stopTheService([&] { stopped = printService.stop(); });
+
+    const QStringList messages = printReport();
+    QVERIFY(stopTheService.happened());
+    QVERIFY(stopped);
+    QCOMPARE(messages, QStringList{messageText("print service stops while the report is sent")});
+    QVERIFY(runtime::instance<frmMain>().isVisible());
+}
+
+QTEST_MAIN(MessagesTest)
+#include "MessagesTest.moc"
