@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "records/GradesFileLocation.h"
+#include "startup/PrintCommand.h"
 #include "startup/ProgramNames.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@ namespace {
 
 void printHelp()
 {
-    std::printf("Usage: %1$s [-h | --help | -V | --version]\n"
+    std::printf("Usage: %1$s [-h | --help | -V | --version | --print | --print-to-pdf FILE]\n"
                 "\n"
                 "Vantelle turns three exam scores into a letter grade from A to E, adds each\n"
                 "student's name and letter to the grades file on drive A:, and prints a grade\n"
@@ -24,8 +25,15 @@ void printHelp()
                 "created on first use.\n"
                 "\n"
                 "Options:\n"
-                "  -h, --help     show this help and exit\n"
-                "  -V, --version  show the version and exit\n",
+                "  -h, --help             show this help and exit\n"
+                "  -V, --version          show the version and exit\n"
+                "  --print                print the grade report on the default printer, with\n"
+                "                         no window, and exit\n"
+                "  --print-to-pdf FILE    save the grade report as the PDF file FILE, with no\n"
+                "                         window, and exit\n"
+                "\n"
+                "With --print and --print-to-pdf no display is needed; a failure is one line on\n"
+                "standard error, with exit status 1, and leaves no file behind.\n",
                 program::commandName, records::gradesFileProgramPath, records::driveA.variable,
                 records::driveA.userDataFolder);
 }
@@ -41,11 +49,17 @@ std::optional<int> answerCommandLine(int argc, char** argv)
 {
     bool help = false;
     bool version = false;
+    bool print = false;
+    const char* pdfFile = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (is(argv[i], "-h", "--help")) {
             help = true;
         } else if (is(argv[i], "-V", "--version")) {
             version = true;
+        } else if (is(argv[i], "--print", "--print")) {
+            print = true;
+        } else if (is(argv[i], "--print-to-pdf", "--print-to-pdf") && i + 1 < argc) {
+            pdfFile = argv[++i];
         } else {
             const bool option = argv[i][0] == '-';
             std::fprintf(stderr, "%s: %s '%s'\nTry '%s --help' for more information.\n",
@@ -62,6 +76,8 @@ std::optional<int> answerCommandLine(int argc, char** argv)
         std::printf("%s %s\n", program::commandName, VANTELLE_VERSION);
         return 0;
     }
+    if (print || pdfFile)
+        return printReportFromCommandLine(pdfFile);
     return std::nullopt;
 }
 
