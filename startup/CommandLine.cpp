@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "records/GradesFileLocation.h"
+#include "startup/PrintCommand.h"
 #include "startup/ProgramNames.h"
 
 #include <QCommandLineParser>
@@ -15,9 +16,16 @@ const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")
                                     QStringLiteral("show this help and exit"));
 const QCommandLineOption versionOption({QStringLiteral("V"), QStringLiteral("version")},
                                        QStringLiteral("show the version and exit"));
+const QCommandLineOption printOption(
+    QStringLiteral("print"),
+    QStringLiteral("print the grade report on the default printer, with no window, and exit"));
+const QCommandLineOption pdfOption(
+    QStringLiteral("print-to-pdf"),
+    QStringLiteral("save the grade report as the PDF file FILE, with no window, and exit"),
+    QStringLiteral("FILE"));
 
 // Every option the program takes, in the order the help lists them.
-const QList<QCommandLineOption> options{helpOption, versionOption};
+const QList<QCommandLineOption> options{helpOption, versionOption, printOption, pdfOption};
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -61,7 +69,11 @@ QString helpText(const QCommandLineParser& parser)
                .arg(name, usageOfOptions(), QString::fromLatin1(records::gradesFileProgramPath),
                     QString::fromLatin1(records::driveA.variable),
                     QString::fromLatin1(records::driveA.userDataFolder)) +
-           optionsPart;
+           optionsPart +
+           QStringLiteral("\n"
+                          "With --print and --print-to-pdf no display is needed; a failure is one "
+                          "line on\n"
+                          "standard error, with exit status 1, and leaves no file behind.\n");
 }
 
 bool takesValue(QStringView name)
@@ -74,13 +86,14 @@ bool takesValue(QStringView name)
 }
 
 // The first argument, as the user typed it, that the program does not take: an option it does
-// not know (a lone "-" or "--" too, and a value given to an option that takes none), or an
-// argument that is not an option.
+// not know (a lone "-" or "--" too, and a value given to an option that takes none), an argument
+// that is not an option, or an option whose file name is missing.
 QString refusal(const QCommandLineParser& parser, const QStringList& arguments)
 {
     const QStringList unknown = parser.unknownOptionNames();
     const QStringList positional = parser.positionalArguments();
-    for (const QString& argument : arguments.mid(1)) {
+    const QStringList typed = arguments.mid(1);
+    for (const QString& argument : typed) {
         const QStringView name =
             QStringView(argument).mid(argument.startsWith(u"--") ? 2 : 1).split(u'=').first();
         if (argument == u"-" || argument == u"--" ||
@@ -89,6 +102,9 @@ QString refusal(const QCommandLineParser& parser, const QStringList& arguments)
             return QStringLiteral("unknown option '%1'").arg(argument);
         if (positional.contains(argument))
             return QStringLiteral("unexpected argument '%1'").arg(argument);
+        if (argument.startsWith(u'-') && !argument.contains(u'=') && takesValue(name) &&
+            &argument == &typed.last())
+            return QStringLiteral("option '%1' needs a file name").arg(argument);
     }
     return parser.errorText();
 }
@@ -121,6 +137,8 @@ std::optional<int> answerCommandLine(int argc, char** argv)
                                                     QStringLiteral(VANTELLE_VERSION)));
         return 0;
     }
+    if (parser.isSet(printOption) || parser.isSet(pdfOption))
+        return printReportFromCommandLine(parser.value(pdfOption));
     return std::nullopt;
 }
 

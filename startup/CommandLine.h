@@ -1,7 +1,8 @@
 #pragma once
 
 // The command line, answered before the application object exists: -h/--help and -V/--version
-// print and exit; anything else is refused with a pointer to --help, so a mistyped option
+// print and exit, --print and --print-to-pdf FILE print the grade report and exit (PrintCommand.h);
+// anything else is refused with a pointer to --help, so a mistyped option
 // never goes unnoticed and Qt never reads an option of its own from the command line.
 // It must never open a window or need a display. Qt's QCommandLineParser reads the options; the
 // usage line and the list in the help come from the table of options in CommandLine.cpp, so an

@@ -182,6 +182,9 @@ void CommandLineTest::refusesWithOneMessage_data()
         "vantelle: unknown option '--'\nTry 'vantelle --help' for more information.\n");
     row("a value for an option that takes none", {"--help=1"}, {}, 2,
         "vantelle: unknown option '--help=1'\nTry 'vantelle --help' for more information.\n");
+    row("a PDF file not named", {"--print-to-pdf"}, {}, 2,
+        "vantelle: option '--print-to-pdf' needs a file name\nTry 'vantelle --help' for more "
+        "information.\n");
     row("a file name", {"grades.dat"}, {}, 2,
         "vantelle: unexpected argument 'grades.dat'\nTry 'vantelle --help' for more "
         "information.\n");
@@ -216,7 +219,7 @@ void CommandLineTest::helpNamesTheGradesFileAndDriveA()
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out,
              QStringLiteral(
-                 "Usage: vantelle [-h | --help | -V | --version]\n"
+                 "Usage: vantelle [-h | --help | -V | --version | --print | --print-to-pdf FILE]\n"
                  "\n"
                  "Vantelle turns three exam scores into a letter grade from A to E, adds each\n"
                  "student's name and letter to the grades file on drive A:, and prints a grade\n"
@@ -229,8 +232,17 @@ void CommandLineTest::helpNamesTheGradesFileAndDriveA()
                  "created on first use.\n"
                  "\n"
                  "Options:\n"
-                 "  -h, --help     show this help and exit\n"
-                 "  -V, --version  show the version and exit\n"));
+                 "  -h, --help             show this help and exit\n"
+                 "  -V, --version          show the version and exit\n"
+                 "  --print                print the grade report on the default printer, with "
+                 "no\n"
+                 "                         window, and exit\n"
+                 "  --print-to-pdf <FILE>  save the grade report as the PDF file FILE, with no\n"
+                 "                         window, and exit\n"
+                 "\n"
+                 "With --print and --print-to-pdf no display is needed; a failure is one line "
+                 "on\n"
+                 "standard error, with exit status 1, and leaves no file behind.\n"));
 }
 
 void CommandLineTest::versionAnswers_data()

@@ -2,6 +2,8 @@
 // own (tests/support/PrivatePrintService) whose default printer keeps every document it is
 // sent. Reads back exactly what the program sent, on the paper the printer takes, and checks
 // that printer problems, made on that private service, are reported with nothing queued.
+// Without a printer the report is offered as a PDF file, saved through Qt's own file dialog,
+// driven here as a user would: the file is the document the printer gets.
 
 #include "records/GradesFile.h"
 #include "records/RecordFormat.h"
@@ -17,9 +19,13 @@
 #include "tests/support/WindowTesting.h"
 #include "windows/frmMain.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -29,6 +35,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -127,6 +134,70 @@ private:
     int m_paints = 0;
 };
 
+// Runs `answer` on Qt's own file dialog once it opens (as the modal window a handler waits on),
+// for as long as the returned watch is kept: a dialog that never opens leaves nothing behind to
+// answer the next test's dialog.
+[[nodiscard]] std::unique_ptr<QTimer> whenFileDialogOpens(std::function<void(QFileDialog*)> answer)
+{
+    auto watch = std::make_unique<QTimer>();
+    QTimer* poll = watch.get();
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        answer(dialog);
+    });
+    poll->start();
+    return watch;
+}
+
+// Offscreen, no window manager activates the dialog as a desktop does: done here, and waited
+// for until the keys go to `focus`.
+void activate(QFileDialog* dialog, QWidget* focus)
+{
+    dialog->activateWindow();
+    // The caller compares where the focus went, and says so when it is not there.
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }, 5000);
+}
+
+// What the file dialog showed when it opened.
+struct DialogSeen {
+    QString title;
+    QString folder;
+    QString name;
+    QString selected;
+    QString focus;
+};
+
+QString suggestedPdfName()
+{
+    return QStringLiteral("Grade report %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate));
+}
+
+// The words of a PDF with their places, one per line, to compare two documents.
+QStringList placedWords(const QString& pdf)
+{
+    QStringList placed;
+    for (const PdfWord& word : pdfWords(pdf)) {
+        placed.append(QStringLiteral("%1 %2,%3-%4,%5 %6")
+                          .arg(word.page)
+                          .arg(word.left, 0, 'f', 1)
+                          .arg(word.top, 0, 'f', 1)
+                          .arg(word.right, 0, 'f', 1)
+                          .arg(word.bottom, 0, 'f', 1)
+                          .arg(word.text));
+    }
+    return placed;
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                  QDir::System);
+}
+
 } // namespace
 
 class PrintingTest : public QObject {
@@ -155,8 +226,20 @@ private slots:
     void cancelledReportSendsNothing();
     void documentPastTheSizeLimitIsRefused_data();
     void documentPastTheSizeLimitIsRefused();
+    void pdfOfferedWithoutPrinterIsSavedThroughTheDialog_data();
+    void pdfOfferedWithoutPrinterIsSavedThroughTheDialog();
+    void declinedOrCancelledSaveLeavesNoFile_data();
+    void declinedOrCancelledSaveLeavesNoFile();
+    void failedSaveLeavesTheFormerFileAsItWas();
 
 private:
+    void removePrinter() const
+    {
+        QCOMPARE(
+            m_printService->administer(QStringLiteral("lpadmin"),
+                                       {QStringLiteral("-x"), PrivatePrintService::printerName()}),
+            QString());
+    }
     void clickReport()
     {
         QTest::mouseClick(m_menu->control<QPushButton>("cmdReport"), Qt::LeftButton);
@@ -170,11 +253,15 @@ private:
     // The temporary folder of every test, where the document in the making must never be seen.
     std::unique_ptr<QTemporaryDir> m_temporaryFolder;
     std::unique_ptr<ScopedEnvironment> m_temporaryFolderVariable;
+    // A home folder of the test's own, where the save dialog opens.
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ScopedEnvironment> m_homeVariables;
 };
 
 void PrintingTest::initTestCase()
 {
     startup::configureApplication();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
 void PrintingTest::init()
@@ -185,10 +272,14 @@ void PrintingTest::init()
     m_drive->writeGradesBytes("\"Doe, Pat\",\"A\"\r\n\"Zo\xc3\xab \xc3\x91\xc3\xba\xc3\xb1"
                               "ez\",\"C\"\r\n"
                               "\"Kim\",\"E\"\r\n");
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
     m_temporaryFolder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_temporaryFolder->isValid());
     m_temporaryFolderVariable =
         std::make_unique<ScopedEnvironment>("TMPDIR", m_temporaryFolder->path());
+    m_homeVariables = std::make_unique<ScopedEnvironment>("HOME", m_home->path());
+    m_homeVariables->set("XDG_CONFIG_HOME", m_home->filePath(QStringLiteral(".config")));
     runtime::show<frmMain>();
     m_menu = &runtime::instance<frmMain>();
 }
@@ -198,6 +289,8 @@ void PrintingTest::cleanup()
     unloadAndDestroyAllWindows();
     m_drive.reset();
     m_printService.reset();
+    m_homeVariables.reset();
+    m_home.reset();
     // TMPDIR is put back first, so that a failed check below leaves the next test its own.
     m_temporaryFolderVariable.reset();
     const std::unique_ptr<QTemporaryDir> folder = std::move(m_temporaryFolder);
@@ -310,17 +403,15 @@ void PrintingTest::noDefaultPrinterIsReported()
 
     if (anotherPrinterStays)
         QCOMPARE(m_printService->addPrinter(QStringLiteral("Other")), QString());
-    QCOMPARE(m_printService->administer(QStringLiteral("lpadmin"),
-                                        {QStringLiteral("-x"), PrivatePrintService::printerName()}),
-             QString());
+    removePrinter();
     const ErrorRecorder errors;
     clickReport();
 
     QCOMPARE(errors.messages(), QStringList{QStringLiteral(
                                     "Cannot print the grade report: there is no default printer. "
-                                    "Choose one in the desktop's printer settings, or install a "
-                                    "printer that makes PDF files (the Debian package "
-                                    "printer-driver-cups-pdf).")});
+                                    "Choose one in the desktop's printer settings, or save the "
+                                    "grade report as a PDF file.")});
+    QCOMPARE(errors.offers(), QStringList{QStringLiteral("Save as PDF…")});
     checkNothingQueuedAndMenuStays({});
 }
 
@@ -333,7 +424,9 @@ void PrintingTest::stoppedPrintServiceIsReported()
 
     QCOMPARE(errors.messages(), QStringList{QStringLiteral(
                                     "Cannot print the grade report: there is no default printer, "
-                                    "because the print service is not running.")});
+                                    "because the print service is not running. Save the grade "
+                                    "report as a PDF file instead.")});
+    QCOMPARE(errors.offers(), QStringList{QStringLiteral("Save as PDF…")});
     checkNothingQueuedAndMenuStays({});
 }
 
@@ -618,6 +711,166 @@ void PrintingTest::documentPastTheSizeLimitIsRefused()
     runtime::Printer unlimited(QStringLiteral("grade report"));
     report::printGradeReport(records::gradesFilePath, unlimited);
     QCOMPARE(m_printService->jobs().size(), 1);
+}
+
+void PrintingTest::pdfOfferedWithoutPrinterIsSavedThroughTheDialog_data()
+{
+    QTest::addColumn<bool>("documentsFolder");
+    QTest::addColumn<bool>("serviceStopped");
+
+    QTest::newRow("no default printer, into the documents folder") << true << false;
+    QTest::newRow("no default printer, no documents folder: home") << false << false;
+    QTest::newRow("print service stopped") << true << true;
+}
+
+// The report printed first, then, with no printer, offered and saved with Return in the dialog:
+// the file holds the printer's document, word for word and place for place.
+void PrintingTest::pdfOfferedWithoutPrinterIsSavedThroughTheDialog()
+{
+    QFETCH(bool, documentsFolder);
+    QFETCH(bool, serviceStopped);
+
+    const ErrorRecorder errors(true);
+    clickReport();
+    const QList<int> jobs = m_printService->jobs();
+    QCOMPARE(jobs.size(), 1);
+    QVERIFY(m_printService->waitUntilPrinted(jobs.first()));
+    // Kept apart: the print service's copy goes with its printer.
+    const QString printed = m_home->filePath(QStringLiteral("printed.pdf"));
+    QVERIFY(QFile::copy(m_printService->documentOf(jobs.first()), printed));
+
+    const QString folder =
+        documentsFolder ? m_home->filePath(QStringLiteral("Documents")) : m_home->path();
+    QVERIFY(QDir().mkpath(folder));
+    if (serviceStopped)
+        m_printService->pointAtAStoppedService();
+    else
+        removePrinter();
+    DialogSeen seen;
+    const auto dialogWatch = whenFileDialogOpens([&](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        seen = {dialog->windowTitle(),
+                dialog->directory().absolutePath(),
+                name ? name->text() : QString(),
+                name ? name->selectedText() : QString(),
+                {}};
+        // Return goes where the user's keys go once the dialog is up: its focused box.
+        activate(dialog, name);
+        seen.focus =
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        if (QApplication::focusWidget() == name)
+            QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    clickReport();
+    m_printService->pointAtThisService();
+
+    QCOMPARE(errors.offers(), QStringList{QStringLiteral("Save as PDF…")});
+    QCOMPARE(errors.messages().size(), 1);
+    QCOMPARE(seen.title, QStringLiteral("Save the Grade Report as PDF"));
+    QCOMPARE(seen.folder, folder);
+    QCOMPARE(seen.name, suggestedPdfName());
+    QCOMPARE(seen.selected, suggestedPdfName());
+    QCOMPARE(seen.focus, QStringLiteral("fileNameEdit"));
+    const QString saved = folder + u'/' + suggestedPdfName();
+    QCOMPARE(entriesOf(folder).filter(QStringLiteral(".pdf")),
+             (documentsFolder ? QStringList{suggestedPdfName()}
+                              : QStringList{suggestedPdfName(), QStringLiteral("printed.pdf")}));
+    QCOMPARE(QFileInfo(saved).permissions() & (QFile::ReadOwner | QFile::WriteOwner),
+             QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(pdfLines(saved), pdfLines(printed));
+    QCOMPARE(placedWords(saved), placedWords(printed));
+    QCOMPARE(pageSizeOf(saved), pageSizeOf(printed));
+    QCOMPARE(visibleWindows(), QList<QWidget*>{m_menu});
+}
+
+void PrintingTest::declinedOrCancelledSaveLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("offer declined") << "decline";
+    QTest::newRow("dialog cancelled with Escape") << "escape";
+    QTest::newRow("long report cancelled in its progress window") << "progress";
+}
+
+void PrintingTest::declinedOrCancelledSaveLeavesNoFile()
+{
+    QFETCH(QString, how);
+
+    if (how == u"progress")
+        m_drive->writeGradesBytes(manyRecords(longReportRecords));
+    removePrinter();
+    QString label;
+    ProgressWatch progress([&](QProgressDialog* window) {
+        label = window->labelText();
+        QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    bool dialogOpened = false;
+    const auto dialogWatch = whenFileDialogOpens([&](QFileDialog* dialog) {
+        dialogOpened = true;
+        QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+                        how == u"escape" ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    const ErrorRecorder errors(how != u"decline");
+    clickReport();
+
+    QCOMPARE(errors.messages().size(), 1);
+    QCOMPARE(dialogOpened, how != u"decline");
+    QCOMPARE(progress.wasShown(), how == u"progress");
+    if (how == u"progress")
+        QVERIFY2(label.startsWith(u"Saving the grade report: "), qPrintable(label));
+    // Nothing in the home folder, not even a file in the making.
+    QCOMPARE(entriesOf(m_home->path()), QStringList());
+    checkNothingQueuedAndMenuStays({});
+    QCOMPARE(visibleWindows(), QList<QWidget*>{m_menu});
+}
+
+// The disk fills up part-way (the file-size limit stands in for it): the error says so, and the
+// file of that name from before is still there, unchanged, with nothing beside it.
+void PrintingTest::failedSaveLeavesTheFormerFileAsItWas()
+{
+    m_drive->writeGradesBytes(manyRecords(2000));
+    removePrinter();
+    const QString saved = m_home->filePath(suggestedPdfName());
+    {
+        QFile former(saved);
+        QVERIFY(former.open(QIODevice::WriteOnly));
+        former.write("the report of last week");
+    }
+    const auto dialogWatch = whenFileDialogOpens([](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        activate(dialog, name);
+        // Qt's dialog asks before replacing the file: Yes.
+        auto* answer = new QTimer(dialog);
+        QObject::connect(answer, &QTimer::timeout, answer, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Yes)->click();
+        });
+        answer->start(50);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    rlimit saved_limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+    rlimit tight = saved_limit;
+    tight.rlim_cur = 20000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const ErrorRecorder errors(true);
+    clickReport();
+    setrlimit(RLIMIT_FSIZE, &saved_limit);
+
+    QCOMPARE(errors.messages().size(), 2);
+    QCOMPARE(errors.messages().last(),
+             QStringLiteral("Cannot print the grade report: the file %1 cannot be written (the "
+                            "file has grown too large).")
+                 .arg(saved));
+    QCOMPARE(entriesOf(m_home->path()), QStringList{suggestedPdfName()});
+    QFile former(saved);
+    QVERIFY(former.open(QIODevice::ReadOnly));
+    QCOMPARE(former.readAll(), QByteArray("the report of last week"));
+    checkNothingQueuedAndMenuStays({});
 }
 
 QTEST_MAIN(PrintingTest)

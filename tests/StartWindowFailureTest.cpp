@@ -30,7 +30,10 @@ public:
 int main(int argc, char* argv[])
 {
     QString reported;
-    runtime::setErrorReporter([&](QWidget*, const QString& message) { reported = message; });
+    runtime::setErrorReporter([&](QWidget*, const QString& message, const QString&) {
+        reported = message;
+        return false;
+    });
     const int status = startup::startUp<frmBroken>(argc, argv);
     const QString expected = QStringLiteral("The picture :/no/such/picture.jpg cannot be read");
     if (status != 1 || !reported.startsWith(expected)) {

@@ -3,9 +3,12 @@
 #include "records/GradesFile.h"
 #include "report/GradeReport.h"
 #include "runtime/forms/ProgressWindow.h"
+#include "runtime/forms/SaveDialog.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "runtime/printing/Printer.h"
 #include "windows/frmEnterGrades.h"
+
+#include <QDate>
 
 namespace {
 
@@ -31,7 +34,8 @@ const WindowDefinition definition{
 frmMain::frmMain() : Window(definition)
 {
     onClick("cmdEnterGrades", &frmMain::cmdEnterGradesClicked);
-    onClick("cmdReport", &frmMain::cmdReportClicked);
+    onClick("cmdReport", &frmMain::cmdReportClicked, runtime::ErrorKind::NoPrinter,
+            QStringLiteral("Save as PDF…"), &frmMain::saveReportAsPdf);
     onClick("cmdExit", &frmMain::cmdExitClicked);
 }
 
@@ -41,12 +45,30 @@ void frmMain::cmdEnterGradesClicked()
     runtime::unload<frmMain>();
 }
 
-// A long report shows how far it has got and can be cancelled; a cancelled one sends nothing.
 void frmMain::cmdReportClicked()
 {
-    runtime::ProgressWindow progress(this, QStringLiteral("Grade Report"),
-                                     QStringLiteral("Printing the grade report: %L1 records."));
-    runtime::Printer printer(QStringLiteral("grade report"));
+    printReport(runtime::Printer(QStringLiteral("grade report")),
+                QStringLiteral("Printing the grade report: %L1 records."));
+}
+
+// Offered when there is no printer: the same document, as a PDF file the user names.
+void frmMain::saveReportAsPdf()
+{
+    const QString path = runtime::askWhereToSave(
+        this, QStringLiteral("Save the Grade Report as PDF"),
+        QStringLiteral("Grade report %1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)),
+        QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    printReport(runtime::Printer::toPdfFile(QStringLiteral("grade report"), path),
+                QStringLiteral("Saving the grade report: %L1 records."));
+}
+
+// A long report shows how far it has got and can be cancelled; a cancelled one sends or saves
+// nothing.
+void frmMain::printReport(runtime::Printer printer, const QString& recordsDone)
+{
+    runtime::ProgressWindow progress(this, QStringLiteral("Grade Report"), recordsDone);
     report::printGradeReport(records::gradesFilePath, printer,
                              [&progress](qint64 printed) { return progress.step(printed); });
 }

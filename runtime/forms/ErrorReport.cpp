@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace runtime {
 
@@ -12,9 +13,18 @@ QString& title()
     return title;
 }
 
-void showMessageBox(QWidget* window, const QString& message)
+bool showMessageBox(QWidget* window, const QString& message, const QString& offer)
 {
-    QMessageBox::critical(window, title(), message);
+    if (offer.isEmpty()) {
+        QMessageBox::critical(window, title(), message);
+        return false;
+    }
+    QMessageBox box(QMessageBox::Critical, title(), message, QMessageBox::Close, window);
+    QPushButton* taken = box.addButton(offer, QMessageBox::AcceptRole);
+    box.setDefaultButton(taken);
+    box.setEscapeButton(QMessageBox::Close);
+    box.exec();
+    return box.clickedButton() == taken;
 }
 
 ErrorReporter& currentReporter()
@@ -27,7 +37,12 @@ ErrorReporter& currentReporter()
 
 void reportError(QWidget* window, const QString& message)
 {
-    currentReporter()(window, message);
+    currentReporter()(window, message, QString());
+}
+
+bool reportErrorWithOffer(QWidget* window, const QString& message, const QString& offer)
+{
+    return currentReporter()(window, message, offer);
 }
 
 void setErrorReportTitle(const QString& newTitle)

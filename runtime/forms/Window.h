@@ -66,6 +66,21 @@ protected:
                 [form, handler] { runHandler(form, [&] { (form->*handler)(); }); });
     }
 
+    // A click whose handler, failing with an error of the kind `when`, offers `instead` in the
+    // error's report, on a button captioned `caption`.
+    template <typename Form>
+    void onClick(const QString& buttonName, void (Form::*handler)(), ErrorKind when,
+                 const QString& caption, void (Form::*instead)())
+    {
+        auto* form = static_cast<Form*>(this);
+        connect(
+            control<QAbstractButton>(buttonName), &QAbstractButton::clicked, this,
+            [form, handler, offer = Offer{when, caption, [form, instead] { (form->*instead)(); }}] {
+                runHandler(
+                    form, [&] { (form->*handler)(); }, &offer);
+            });
+    }
+
     template <typename Form>
     void onTick(const QString& timerName, void (Form::*handler)())
     {

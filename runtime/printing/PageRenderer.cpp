@@ -1,6 +1,7 @@
 #include "PageRenderer.h"
 
 #include "runtime/RuntimeError.h"
+#include "runtime/files/SystemReason.h"
 #include "runtime/printing/PageLayout.h"
 
 #include <QFileDevice>
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextLayout>
+#include <cerrno>
 
 namespace runtime {
 
@@ -134,12 +136,15 @@ void PageRenderer::finish()
     flushGlyphs();
     // Besides the writer's end and the flush, the file's error state tells whether every write
     // went in (a full temporary folder, say).
+    errno = 0;
     if (!m_painter.end() || !m_file->flush() || m_file->error() != QFileDevice::NoError) {
+        // Qt reports a write cut short (a full disk) as an unknown error; the system knows why.
+        const QString reason = errno != 0 ? systemReason(errno) : m_file->errorString();
         const QString file = m_file->fileName().isEmpty()
                                  ? QStringLiteral("its temporary file")
                                  : QStringLiteral("the file %1").arg(m_file->fileName());
         throw RuntimeError(QStringLiteral("Cannot print the %1: %2 cannot be written (%3).")
-                               .arg(m_document, file, m_file->errorString()));
+                               .arg(m_document, file, reason));
     }
     refuseWhenTooLarge(0);
 }

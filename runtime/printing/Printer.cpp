@@ -1,13 +1,18 @@
 #include "Printer.h"
 
 #include "runtime/RuntimeError.h"
+#include "runtime/files/SystemReason.h"
 #include "runtime/files/UnnamedFile.h"
 #include "runtime/printing/CupsLibrary.h"
 #include "runtime/printing/PageRenderer.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QPageSize>
+#include <QSaveFile>
 #include <QSizeF>
+#include <cerrno>
 #include <utility>
 
 namespace runtime {
@@ -104,14 +109,25 @@ DefaultPrinter defaultPrinter(const CupsLibrary& cups, const QString& document)
 
     if (list.count == 0 && cups.lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: there is no default printer, "
-                                          "because the print service is not running.")
-                               .arg(document));
+                                          "because the print service is not running. Save the "
+                                          "%1 as a PDF file instead.")
+                               .arg(document),
+                           ErrorKind::NoPrinter);
     }
     throw RuntimeError(QStringLiteral("Cannot print the %1: there is no default printer. Choose "
-                                      "one in the desktop's printer settings, or install a "
-                                      "printer that makes PDF files (the Debian package "
-                                      "printer-driver-cups-pdf).")
-                           .arg(document));
+                                      "one in the desktop's printer settings, or save the %1 as "
+                                      "a PDF file.")
+                           .arg(document),
+                       ErrorKind::NoPrinter);
+}
+
+// Paper for a PDF file, which no printer chose: Letter where the locale measures in inches
+// (the United States), A4 elsewhere.
+QPageSize localPaper()
+{
+    return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                         ? QPageSize::Letter
+                         : QPageSize::A4);
 }
 
 } // namespace
@@ -165,15 +181,26 @@ void Printer::startDocument()
         m_printerUri = printer.uri;
         pageSize = printer.pageSize;
     } else {
-        auto file = std::make_unique<QFile>(m_pdfPath);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            throw RuntimeError(QStringLiteral("Cannot print the %1: the file %2 cannot be "
-                                              "written: %3.")
-                                   .arg(m_document, m_pdfPath, file->errorString()));
+        // Written beside the named file and put in its place only once whole.
+        auto file = std::make_unique<QSaveFile>(m_pdfPath);
+        errno = 0;
+        if (!file->open(QIODevice::WriteOnly)) {
+            const int error = errno;
+            const QFileInfo target(m_pdfPath);
+            const QString reason =
+                target.isDir() ? systemReason(EISDIR)
+                : error == ENOENT
+                    ? QStringLiteral("the folder %1 does not exist").arg(target.path())
+                : error != 0 ? systemReason(error)
+                             : file->errorString();
+            throw RuntimeError(
+                QStringLiteral("Cannot save the %1 as %2: %3.").arg(m_document, m_pdfPath, reason));
         }
         m_pdfFile = std::move(file);
+        pageSize = localPaper();
     }
-    QFileDevice* file = m_temporaryFile ? &m_temporaryFile->file() : m_pdfFile.get();
+    QFileDevice* file =
+        m_temporaryFile ? static_cast<QFileDevice*>(&m_temporaryFile->file()) : m_pdfFile.get();
     m_pages = std::make_unique<PageRenderer>(pageSize, file, m_document, m_sizeLimit);
 }
 
@@ -187,13 +214,18 @@ int Printer::endDocument()
     // Whatever happens from here on, the next document starts afresh.
     m_lines = PrintLines();
     const std::unique_ptr<UnnamedFile> temporaryFile = std::move(m_temporaryFile);
-    const std::unique_ptr<QFileDevice> pdfFile = std::move(m_pdfFile);
+    const std::unique_ptr<QSaveFile> pdfFile = std::move(m_pdfFile);
     const std::unique_ptr<PageRenderer> pages = std::move(m_pages);
     const QByteArray printerName = std::exchange(m_printerName, {});
     const QByteArray printerUri = std::exchange(m_printerUri, {});
     pages->finish();
-    if (!temporaryFile)
+    if (pdfFile) {
+        if (!pdfFile->commit()) {
+            throw RuntimeError(QStringLiteral("Cannot save the %1 as %2: %3.")
+                                   .arg(m_document, m_pdfPath, pdfFile->errorString()));
+        }
         return 0;
+    }
 
     // CUPS copies the file into its queue before this returns; the file may then go.
     const CupsLibrary& cups = cupsLibrary(m_document);

@@ -11,6 +11,9 @@
 // fixed-pitch font, on the default printer's paper (looked up when the first item is printed);
 // a full page starts the next one, and an item's text longer than its column goes on in the
 // rows below, within that column (LineLayout.h), so nothing is ever cut off or overlaps.
+//
+// The same document can go to a PDF file instead, written beside it and put in its place only
+// once whole (QSaveFile): an abandoned or failed document leaves the file as it was.
 
 #include "runtime/printing/PrintLines.h"
 
@@ -19,7 +22,7 @@
 #include <limits>
 #include <memory>
 
-class QFileDevice;
+class QSaveFile;
 
 namespace runtime {
 
@@ -38,7 +41,8 @@ public:
     Printer(Printer&&) noexcept;
     ~Printer();
 
-    // A printer that writes the document as a PDF file instead of sending it to the printer.
+    // A printer that saves the document as the PDF file `path` instead of sending it to the
+    // printer, on the locale's paper; the file is replaced when the document ends, not before.
     static Printer toPdfFile(QString document, QString path);
 
     void print(int column, const QString& text);
@@ -58,7 +62,7 @@ private:
     // While a document is under way: where it goes, and its pages so far (declared after the
     // file, so that the pages are closed before the file is).
     std::unique_ptr<UnnamedFile> m_temporaryFile;
-    std::unique_ptr<QFileDevice> m_pdfFile;
+    std::unique_ptr<QSaveFile> m_pdfFile;
     std::unique_ptr<PageRenderer> m_pages;
     QByteArray m_printerName;
     QByteArray m_printerUri;

@@ -10,17 +10,20 @@ namespace {
 // Outside an ErrorRecorder, an error box would wait for a click that never comes, until the
 // test's time runs out. The test stops at once instead, with the message it would have shown.
 const runtime::ErrorReporter previousReporter =
-    runtime::setErrorReporter([](QWidget*, const QString& message) {
+    runtime::setErrorReporter([](QWidget*, const QString& message, const QString&) -> bool {
         qFatal("An error box opened that the test did not expect: %s", qPrintable(message));
     });
 
 } // namespace
 
-ErrorRecorder::ErrorRecorder()
-    : m_previous(runtime::setErrorReporter([this](QWidget* window, const QString& message) {
-          m_windows.append(window);
-          m_messages.append(message);
-      }))
+ErrorRecorder::ErrorRecorder(bool takeOffers)
+    : m_previous(runtime::setErrorReporter(
+          [this, takeOffers](QWidget* window, const QString& message, const QString& offer) {
+              m_windows.append(window);
+              m_messages.append(message);
+              m_offers.append(offer);
+              return takeOffers && !offer.isEmpty();
+          }))
 {
 }
 

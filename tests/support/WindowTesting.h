@@ -10,17 +10,21 @@
 
 // Records reported errors instead of showing a message box, for as long as it lives. Without
 // one, a reported error ends the test at once with its message (no box ever opens in a test).
+// A report that offers a way on has it taken when `takeOffers` is set, else closed.
 class ErrorRecorder {
 public:
-    ErrorRecorder();
+    explicit ErrorRecorder(bool takeOffers = false);
     ~ErrorRecorder();
     const QStringList& messages() const { return m_messages; }
     // The window each message was reported over.
     const QList<QWidget*>& windows() const { return m_windows; }
+    // The caption of the button each message offered, empty where it offered none.
+    const QStringList& offers() const { return m_offers; }
 
 private:
     QStringList m_messages;
     QList<QWidget*> m_windows;
+    QStringList m_offers;
     runtime::ErrorReporter m_previous;
 };
 
