@@ -2,7 +2,9 @@
 
 // The program's one error type. Everything that can fail (arithmetic, files, the printer)
 // raises it with a plain, sentence-case message that already names the cause and, where a
-// file is involved, the real path. Nothing below the windows catches it; one place reports it.
+// file is involved, the real path. One place reports it. A layer above the one that raised it
+// catches it only to say, in its own words, what the failure cost the user (which grade was not
+// saved, that nothing was printed), and lets it go on.
 
 #include <QByteArray>
 #include <QString>
@@ -12,15 +14,43 @@ namespace runtime {
 
 class RuntimeError : public std::exception {
 public:
-    explicit RuntimeError(QString message)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+    explicit RuntimeError(QString message) : m_what(std::move(message)) { compose(); }
+
+    // A message in three sentences or groups of them: what happened, what it cost (e.g. "Nothing
+    // was written."), and what to do; an empty part is left out.
+    RuntimeError(QString what, QString outcome, QString advice)
+        : m_what(std::move(what)), m_outcome(std::move(outcome)), m_advice(std::move(advice))
     {
+        compose();
     }
 
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 
+    // Says what the failure cost in words that only a layer above knows, in place of the
+    // outcome it was raised with; a message raised in one piece keeps its words.
+    void setOutcome(QString outcome)
+    {
+        if (m_outcome.isEmpty())
+            return;
+        m_outcome = std::move(outcome);
+        compose();
+    }
+
 private:
+    void compose()
+    {
+        m_message = m_what;
+        for (const QString* part : {&m_outcome, &m_advice}) {
+            if (!part->isEmpty())
+                m_message += u' ' + *part;
+        }
+        m_utf8 = m_message.toUtf8();
+    }
+
+    QString m_what;
+    QString m_outcome;
+    QString m_advice;
     QString m_message;
     QByteArray m_utf8;
 };

@@ -293,7 +293,7 @@ void PrintingTest::missingGradesFileIsReportedAndNothingPrinted()
     QCOMPARE(
         errors.messages(),
         QStringList{
-            QStringLiteral("Cannot read %1: the file does not exist.").arg(m_drive->gradesFile())});
+            messageText("report of a grades file that does not exist").arg(m_drive->gradesFile())});
     checkNothingQueuedAndMenuStays({});
 }
 

@@ -124,7 +124,8 @@ void PageRenderer::refuseWhenTooLarge(qint64 moreToCome)
         return;
     throw RuntimeError(
         QStringLiteral("Cannot print the %1: it would be larger than %2, the largest document "
-                       "that can be sent to the printer.")
+                       "that can be sent to the printer. Nothing was printed. Split the file the "
+                       "%1 is made from into smaller files, and print each.")
             .arg(m_document, QLocale::c().formattedDataSize(m_sizeLimit, 1,
                                                             QLocale::DataSizeTraditionalFormat)));
 }

@@ -217,7 +217,10 @@ int Printer::endDocument()
         if (!stateMessage.isEmpty())
             reason += QStringLiteral(": ") + stateMessage;
         throw RuntimeError(
-            QStringLiteral("Cannot print the %1: the printer %2 refused the job: %3.")
+            QStringLiteral("Cannot print the %1: the printer %2 refused the job: %3. Nothing was "
+                           "printed. Try again once the printer takes jobs (the command lpstat -p "
+                           "%2 tells whether it does), or choose another default printer in the "
+                           "desktop's printer settings.")
                 .arg(m_document, QString::fromLocal8Bit(printerName), reason));
     }
     return job;
