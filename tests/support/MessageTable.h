@@ -4,8 +4,9 @@
 // read them all, so that a changed word is a decision made here. %1, %2, ... stand for what
 // only the test knows (a temporary path, the administrator's reason); the row's comment names
 // them. Each row is produced through the program's real path (the windows clicked, real files
-// on a temporary drive A:, the private print service) by MessagesTest, or by the test named in
-// its comment, which compares what the program said with this text.
+// on a temporary drive A:, the private print service) by MessagesTest or by the test of that
+// part of the program, which compares what the program said with this text and names the row
+// by its situation; message-table-test.sh fails when a row is named by no test.
 
 #include <QString>
 #include <QtGlobal>
@@ -183,6 +184,23 @@ inline constexpr MessageRow messageTable[] = {
      "Cannot print the grade report: no temporary file can be made in %1, the temporary folder "
      "that TMPDIR names: it does not exist. Set TMPDIR to a folder you can write, or unset it to "
      "use /tmp, and try again."},
+
+    // A window's picture, built into the program, that cannot be used: a broken build
+    // (WindowFrameworkTest, StartWindowFailureTest); %1 the picture's path.
+    {"window picture that does not exist",
+     "The picture %1 cannot be read: No such file or directory."},
+    {"window picture that is not a picture",
+     "The picture %1 cannot be shown: Unsupported image format."},
+
+    // On the error output, when the program is started (CommandLineTest). %1 Qt's own reasons
+    // for each display it tried, joined by "; ".
+    {"program started where no display answers",
+     "vantelle: no graphical display is available (%1)\n"},
+    // %1 the option or argument as given.
+    {"command line with an unknown option",
+     "vantelle: unknown option '%1'\nTry 'vantelle --help' for more information.\n"},
+    {"command line with an unexpected argument",
+     "vantelle: unexpected argument '%1'\nTry 'vantelle --help' for more information.\n"},
 };
 // clang-format on
 
