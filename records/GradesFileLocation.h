@@ -19,6 +19,6 @@ inline const QString gradesFilePath = QString::fromLatin1(gradesFileProgramPath)
 inline constexpr runtime::DriveALocation driveA{"VANTELLE_DRIVE_A", "vantelle/drive-a"};
 
 // What the grades file holds, as the messages about it name it.
-inline constexpr runtime::FileContents gradesFileContents{"grade", "grades"};
+inline constexpr runtime::FileContents gradesFileContents{"grade", "grades", driveA.variable};
 
 } // namespace records

@@ -1,11 +1,14 @@
 #include "GradeReport.h"
 
 #include "records/GradesReader.h"
+#include "runtime/RuntimeError.h"
 
 namespace report {
 
-bool printGradeReport(const QString& gradesFile, runtime::Printer& printer,
-                      const ReportProgress& progress)
+namespace {
+
+bool printRecords(const QString& gradesFile, runtime::Printer& printer,
+                  const ReportProgress& progress)
 {
     records::GradesReader grades(gradesFile);
 
@@ -23,6 +26,23 @@ bool printGradeReport(const QString& gradesFile, runtime::Printer& printer,
     }
     printer.endDocument();
     return true;
+}
+
+} // namespace
+
+bool printGradeReport(const QString& gradesFile, runtime::Printer& printer,
+                      const ReportProgress& progress)
+{
+    try {
+        return printRecords(gradesFile, printer, progress);
+    } catch (runtime::RuntimeError& error) {
+        // The printer is sent the report, and a saved report put in place, only once it is whole.
+        error.setOutcome(printer.savesToFile()
+                             ? QStringLiteral("Nothing was saved; a file of that name was left "
+                                              "as it was.")
+                             : QStringLiteral("Nothing was printed."));
+        throw;
+    }
 }
 
 } // namespace report

@@ -9,6 +9,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/files/FileSizeLimit.h"
 #include "runtime/files/SystemCalls.h"
+#include "tests/support/MessageTable.h"
 #include "tests/support/SystemCallLog.h"
 #include "tests/support/TemporaryDriveA.h"
 
@@ -107,32 +108,34 @@ void AppendFailureTest::failureIsReportedAndTakenBack_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<Failures>("made");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("situation"); // the message's row
 
     const QByteArray oneRecord("\"Ann\",\"A\"\r\n");
     QTest::newRow("disk full part-way")
-        << oneRecord << Failures{5, ENOSPC, 0, 0} << "the disk is full";
+        << oneRecord << Failures{5, ENOSPC, 0, 0} << "grade saved onto a full disk";
     QTest::newRow("disk full at once")
-        << oneRecord << Failures{0, ENOSPC, 0, 0} << "the disk is full";
-    QTest::newRow("quota reached") << oneRecord << Failures{3, EDQUOT, 0, 0} << "the disk is full";
+        << oneRecord << Failures{0, ENOSPC, 0, 0} << "grade saved onto a full disk";
+    QTest::newRow("quota reached")
+        << oneRecord << Failures{3, EDQUOT, 0, 0} << "grade saved onto a full disk";
     QTest::newRow("disk full on a new file")
-        << QByteArray() << Failures{2, ENOSPC, 0, 0} << "the disk is full";
+        << QByteArray() << Failures{2, ENOSPC, 0, 0} << "grade saved onto a full disk";
     QTest::newRow("disk fails while writing")
-        << oneRecord << Failures{4, EIO, 0, 0} << "the disk could not be read or written";
+        << oneRecord << Failures{4, EIO, 0, 0} << "grade saved onto a disk that fails";
     // The record is all in the file, but not known to be on the disk: not a success.
     QTest::newRow("sync fails") << oneRecord << Failures{1 << 20, 0, EIO, 0}
-                                << "the disk could not be read or written";
+                                << "grade saved onto a disk that fails";
     QTest::newRow("sync finds the disk full")
-        << oneRecord << Failures{1 << 20, 0, ENOSPC, 0} << "the disk is full";
+        << oneRecord << Failures{1 << 20, 0, ENOSPC, 0} << "grade saved onto a full disk";
     QTest::newRow("line end written, record not")
-        << QByteArray("\"Ann\",\"A\"") << Failures{2, ENOSPC, 0, 0} << "the disk is full";
+        << QByteArray("\"Ann\",\"A\"") << Failures{2, ENOSPC, 0, 0}
+        << "grade saved onto a full disk";
 }
 
 void AppendFailureTest::failureIsReportedAndTakenBack()
 {
     QFETCH(QByteArray, before);
     QFETCH(Failures, made);
-    QFETCH(QString, reason);
+    QFETCH(QString, situation);
     const TemporaryDriveA drive;
     if (!before.isEmpty())
         drive.writeGradesBytes(before);
@@ -143,7 +146,8 @@ void AppendFailureTest::failureIsReportedAndTakenBack()
         message = appendMessage({"Bo Long Name", "B"});
     }
 
-    QCOMPARE(message, QStringLiteral("Cannot write to %1: %2.").arg(drive.gradesFile(), reason));
+    QCOMPARE(message,
+             messageText(qPrintable(situation)).arg(drive.gradesFile(), "B", "Bo Long Name"));
     QCOMPARE(drive.gradesBytes(), before);
     // The disk has room again: the next append goes in whole, on a line of its own.
     QCOMPARE(appendMessage({"Cy", "C"}), QString());
@@ -164,10 +168,9 @@ void AppendFailureTest::failedCutBackIsReported()
         message = appendMessage({"Bo Long Name", "B"});
     }
 
-    QCOMPARE(message, QStringLiteral("Cannot write to %1: the disk is full. The part of the record "
-                                     "already written could not be removed from the end of the "
-                                     "file: the disk could not be read or written.")
-                          .arg(drive.gradesFile()));
+    QCOMPARE(message,
+             messageText("grade saved onto a full disk, and the part written cannot be taken back")
+                 .arg(drive.gradesFile(), "B", "Bo Long Name"));
     QCOMPARE(drive.gradesBytes(), before + "\"Bo ");
 }
 
@@ -208,8 +211,8 @@ void AppendFailureTest::shortWriteIsCutBack()
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    QCOMPARE(message, QStringLiteral("Cannot write to %1: the file has grown too large.")
-                          .arg(drive.gradesFile()));
+    QCOMPARE(message, messageText("grade saved past the largest file allowed")
+                          .arg(drive.gradesFile(), "B", "Bo Long Name"));
     QCOMPARE(drive.gradesBytes(), before);
 }
 
@@ -253,9 +256,9 @@ void AppendFailureTest::folderIsSyncedBeforeTheFirstRecord()
 void AppendFailureTest::folderSyncThatFailsFailsTheAppend_data()
 {
     QTest::addColumn<int>("error");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("situation"); // the message's row; none when the append goes in
 
-    QTest::newRow("disk fails") << EIO << "the disk could not be read or written";
+    QTest::newRow("disk fails") << EIO << "grade saved onto a disk that fails";
     // A file system that cannot sync a folder by itself has the whole file system synced.
     QTest::newRow("file system without folder syncs") << EINVAL << QString();
 }
@@ -263,7 +266,7 @@ void AppendFailureTest::folderSyncThatFailsFailsTheAppend_data()
 void AppendFailureTest::folderSyncThatFailsFailsTheAppend()
 {
     QFETCH(int, error);
-    QFETCH(QString, reason);
+    QFETCH(QString, situation);
     const TemporaryDriveA drive;
     QString message;
     {
@@ -271,15 +274,15 @@ void AppendFailureTest::folderSyncThatFailsFailsTheAppend()
         message = appendMessage({"Bo", "B"});
         QCOMPARE(log.calls().value(0), SystemCallLog::folderSync(drive.folder()));
     }
-    if (!reason.isEmpty()) {
-        QCOMPARE(message,
-                 QStringLiteral("Cannot write to %1: %2.").arg(drive.gradesFile(), reason));
+    if (!situation.isEmpty()) {
+        QCOMPARE(message, messageText(qPrintable(situation)).arg(drive.gradesFile(), "B", "Bo"));
         QCOMPARE(drive.gradesBytes(), QByteArray());
         // The next append, finding the file still empty, syncs the folder and goes in.
     }
     QCOMPARE(appendMessage({"Cy", "C"}), QString());
-    QCOMPARE(drive.gradesBytes(), QByteArray(reason.isEmpty() ? "\"Bo\",\"B\"\r\n\"Cy\",\"C\"\r\n"
-                                                              : "\"Cy\",\"C\"\r\n"));
+    QCOMPARE(
+        drive.gradesBytes(),
+        QByteArray(situation.isEmpty() ? "\"Bo\",\"B\"\r\n\"Cy\",\"C\"\r\n" : "\"Cy\",\"C\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(AppendFailureTest)

@@ -6,6 +6,7 @@
 // run beside each other, each program started as its row is made.
 
 #include "tests/support/DisplayFixtures.h"
+#include "tests/support/MessageTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,7 +137,7 @@ void CommandLineTest::refusesWithOneMessage_data()
     };
 
     // Qt's own words for each display it could not reach, in the order it tried them.
-    const QString noDisplay = QStringLiteral("vantelle: no graphical display is available (%1)\n");
+    const QString noDisplay = messageText("program started where no display answers");
     const QString deadX = QString::fromLatin1(unusedXDisplay());
     const QString noX = QStringLiteral("could not connect to display");
     const QString noDeadX = noX + u' ' + deadX;
@@ -165,32 +166,24 @@ void CommandLineTest::refusesWithOneMessage_data()
         {"QT_QPA_PLATFORM=offscreen:configfile=/no/such/file"}, 1,
         noDisplay.arg("Could not find platform config file /no/such/file"));
 
-    const QString unknown = QStringLiteral(
-        "vantelle: unknown option '--bogus'\nTry 'vantelle --help' for more information.\n");
+    const QString unknownOption = messageText("command line with an unknown option");
+    const QString unexpected = messageText("command line with an unexpected argument");
+    const QString unknown = unknownOption.arg("--bogus");
     row("unknown option", {"--bogus"}, {}, 2, unknown);
     row("unknown option after --help", {"--help", "--bogus"}, {}, 2, unknown);
     row("unknown option with a display", {"--bogus"}, {"QT_QPA_PLATFORM=offscreen"}, 2, unknown);
-    row("unknown option with a value", {"--bogus=1"}, {}, 2,
-        "vantelle: unknown option '--bogus=1'\nTry 'vantelle --help' for more information.\n");
-    row("Qt's own option", {"-platform", "offscreen"}, {}, 2,
-        "vantelle: unknown option '-platform'\nTry 'vantelle --help' for more information.\n");
-    row("short options run together", {"-hV"}, {}, 2,
-        "vantelle: unknown option '-hV'\nTry 'vantelle --help' for more information.\n");
-    row("a lone dash", {"-"}, {}, 2,
-        "vantelle: unknown option '-'\nTry 'vantelle --help' for more information.\n");
-    row("a lone double dash", {"--"}, {}, 2,
-        "vantelle: unknown option '--'\nTry 'vantelle --help' for more information.\n");
+    row("unknown option with a value", {"--bogus=1"}, {}, 2, unknownOption.arg("--bogus=1"));
+    row("Qt's own option", {"-platform", "offscreen"}, {}, 2, unknownOption.arg("-platform"));
+    row("short options run together", {"-hV"}, {}, 2, unknownOption.arg("-hV"));
+    row("a lone dash", {"-"}, {}, 2, unknownOption.arg("-"));
+    row("a lone double dash", {"--"}, {}, 2, unknownOption.arg("--"));
     row("a value for an option that takes none", {"--help=1"}, {}, 2,
-        "vantelle: unknown option '--help=1'\nTry 'vantelle --help' for more information.\n");
+        unknownOption.arg("--help=1"));
     row("a PDF file not named", {"--print-to-pdf"}, {}, 2,
-        "vantelle: option '--print-to-pdf' needs a file name\nTry 'vantelle --help' for more "
-        "information.\n");
-    row("a file name", {"grades.dat"}, {}, 2,
-        "vantelle: unexpected argument 'grades.dat'\nTry 'vantelle --help' for more "
-        "information.\n");
+        messageText("command line with an option's file name missing").arg("--print-to-pdf"));
+    row("a file name", {"grades.dat"}, {}, 2, unexpected.arg("grades.dat"));
     row("a file name after --version", {"--version", "grades.dat"}, {}, 2,
-        "vantelle: unexpected argument 'grades.dat'\nTry 'vantelle --help' for more "
-        "information.\n");
+        unexpected.arg("grades.dat"));
 }
 
 void CommandLineTest::refusesWithOneMessage()

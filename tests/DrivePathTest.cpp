@@ -8,6 +8,7 @@
 #include "records/GradesFile.h"
 #include "records/GradesFileLocation.h"
 #include "runtime/RuntimeError.h"
+#include "tests/support/MessageTable.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/SystemCallLog.h"
 
@@ -235,10 +236,9 @@ void DrivePathTest::folderFromTheVariableIsReadByTheSystem()
         records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
     });
 
-    const QString gradesFile = root.path() + variable + "/grades.dat";
     if (written.isEmpty()) {
-        QCOMPARE(message, QStringLiteral("Cannot write to %1: the folder %2 does not exist.")
-                              .arg(gradesFile, root.path() + variable));
+        QCOMPARE(message, messageText("grade saved into a drive A: folder that does not exist")
+                              .arg(root.path() + variable, "A", "Ann"));
     } else {
         QCOMPARE(message, QStringLiteral("(no error was raised)"));
         QVERIFY(QFileInfo::exists(root.path() + written));
@@ -268,10 +268,11 @@ void DrivePathTest::relativeFolderFromTheVariableIsRefused()
     const StartedIn startedIn(startFolder.path() + "/usb");
     const ScopedEnvironment drive("VANTELLE_DRIVE_A", folder);
 
-    QCOMPARE(raisedMessage([] { runtime::resolveDrivePath("a:\\grades.dat", records::driveA); }),
-             QStringLiteral("Cannot use \"%1\" for drive A:, as VANTELLE_DRIVE_A must name its "
-                            "folder by the full path, starting with /.")
-                 .arg(folder));
+    QCOMPARE(
+        raisedMessage([] {
+            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+        }),
+        messageText("grade saved with VANTELLE_DRIVE_A a relative path").arg(folder, "A", "Ann"));
     QCOMPARE(QDir(startFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"usb"});
 }
@@ -317,11 +318,10 @@ void DrivePathTest::noHomeIsReportedNotTakenAsTheRoot()
     environment.unset("XDG_DATA_HOME");
     environment.unset("VANTELLE_DRIVE_A");
 
-    QCOMPARE(raisedMessage([] { runtime::resolveDrivePath("a:\\grades.dat", records::driveA); }),
-             QStringLiteral("No folder for drive A: can be found, as there is no home folder "
-                            "(HOME is %1); set VANTELLE_DRIVE_A to the folder that stands for "
-                            "drive A:.")
-                 .arg(saidOfHome));
+    QCOMPARE(raisedMessage([] {
+                 records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+             }),
+             messageText("grade saved with no home folder").arg(saidOfHome, "A", "Ann"));
     QVERIFY(QDir(startFolder.path()).isEmpty());
     // A data home of its own still gives drive A: a folder without any home.
     const QTemporaryDir dataHome;

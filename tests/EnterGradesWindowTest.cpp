@@ -183,10 +183,9 @@ void EnterGradesWindowTest::missingDriveIsReportedAfterTheLetterIsShown()
     click("cmdCompute");
 
     QCOMPARE(grade()->text(), QStringLiteral("A"));
-    QCOMPARE(
-        errors.messages(),
-        QStringList{QStringLiteral("Cannot write to %1/grades.dat: the folder %1 does not exist.")
-                        .arg(missing)});
+    QCOMPARE(errors.messages(),
+             QStringList{messageText("grade saved into a drive A: folder that does not exist")
+                             .arg(missing, "A", "Ann")});
     QVERIFY(m_window->isVisible());
 }
 
@@ -205,19 +204,19 @@ void EnterGradesWindowTest::appendsAfterALastLineWithoutALineEnd()
 void EnterGradesWindowTest::unusableGradesFileIsReportedWithinSeconds_data()
 {
     QTest::addColumn<bool>("pipe");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("situation"); // the message's row
     QTest::addColumn<int>("fromMilliseconds");
     QTest::addColumn<int>("toMilliseconds");
     // A pipe is refused at once, never waited on; a held file after the three-second wait.
-    QTest::newRow("a pipe in its place") << true << "it is a pipe, not a file" << 0 << 1000;
+    QTest::newRow("a pipe in its place") << true << "grade saved onto a pipe" << 0 << 1000;
     QTest::newRow("its lock held by another program")
-        << false << "it is in use by another program" << 3000 << 4500;
+        << false << "grade saved while another program holds the grades file" << 3000 << 4500;
 }
 
 void EnterGradesWindowTest::unusableGradesFileIsReportedWithinSeconds()
 {
     QFETCH(bool, pipe);
-    QFETCH(QString, reason);
+    QFETCH(QString, situation);
     QFETCH(int, fromMilliseconds);
     QFETCH(int, toMilliseconds);
     const TemporaryDriveA drive;
@@ -235,9 +234,8 @@ void EnterGradesWindowTest::unusableGradesFileIsReportedWithinSeconds()
     click("cmdCompute");
     const qint64 took = timer.elapsed();
 
-    QCOMPARE(
-        errors.messages(),
-        QStringList{QStringLiteral("Cannot write to %1: %2.").arg(drive.gradesFile(), reason)});
+    QCOMPARE(errors.messages(),
+             QStringList{messageText(qPrintable(situation)).arg(drive.gradesFile(), "A", "Ann")});
     QVERIFY2(took >= fromMilliseconds && took < toMilliseconds, qPrintable(QString::number(took)));
     QVERIFY(m_window->isVisible());
 }

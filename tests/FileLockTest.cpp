@@ -6,6 +6,7 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/files/FileAppend.h"
 #include "runtime/files/FileReader.h"
+#include "tests/support/MessageTable.h"
 #include "tests/support/ReadGrades.h"
 #include "tests/support/TemporaryDriveA.h"
 
@@ -147,11 +148,11 @@ void FileLockTest::everyKindOfLockIsHonoured()
 
     const QString message = appendOrReadWithin(append, drive.gradesFile(), 200ms);
 
-    const QString action =
-        append ? QStringLiteral("Cannot write to") : QStringLiteral("Cannot read");
-    QCOMPARE(message, inUse ? QStringLiteral("%1 %2: it is in use by another program.")
-                                  .arg(action, drive.gradesFile())
-                            : QString());
+    const QString heldMessage =
+        asRaisedBelow(messageText(append ? "grade saved while another program holds the grades file"
+                                         : "report while another program holds the grades file"))
+            .arg(drive.gradesFile());
+    QCOMPARE(message, inUse ? heldMessage : QString());
     QCOMPARE(drive.gradesBytes(), before);
 }
 
@@ -186,11 +187,12 @@ void FileLockTest::programGivesUpAfterThreeSeconds()
     }
     const qint64 waited = timer.elapsed();
 
-    const QString action =
-        append ? QStringLiteral("Cannot write to") : QStringLiteral("Cannot read");
-    QCOMPARE(
-        message,
-        QStringLiteral("%1 %2: it is in use by another program.").arg(action, drive.gradesFile()));
+    QCOMPARE(message,
+             append
+                 ? messageText("grade saved while another program holds the grades file")
+                       .arg(drive.gradesFile(), "B", "Bo")
+                 : asRaisedBelow(messageText("report while another program holds the grades file"))
+                       .arg(drive.gradesFile()));
     QVERIFY2(waited >= 3000 && waited < 4500, qPrintable(QString::number(waited)));
     QCOMPARE(drive.gradesBytes(), before);
 }

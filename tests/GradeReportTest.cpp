@@ -589,8 +589,8 @@ void GradeReportTest::documentThatCannotBeWrittenWholeIsReported()
         message = error.message();
     }
     setrlimit(RLIMIT_FSIZE, &saved);
-    QVERIFY2(message.startsWith(u"Cannot print the grade report: ") &&
-                 message.contains(u"cannot be written"),
+    QVERIFY2(message.startsWith(u"Cannot save the grade report as ") &&
+                 message.contains(u"the file has grown too large"),
              qPrintable(message));
 }
 

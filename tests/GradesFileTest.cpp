@@ -7,6 +7,7 @@
 #include "records/RecordFormat.h"
 #include "runtime/RuntimeError.h"
 #include "tests/support/AnotherUser.h"
+#include "tests/support/MessageTable.h"
 #include "tests/support/ReadGrades.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -263,9 +264,9 @@ void GradesFileTest::readingAMissingFileNamesIt()
         readAllGrades();
         QFAIL("reading a missing file did not fail");
     } catch (const runtime::RuntimeError& error) {
-        QCOMPARE(
-            error.message(),
-            QStringLiteral("Cannot read %1: the file does not exist.").arg(drive.gradesFile()));
+        QCOMPARE(error.message(),
+                 asRaisedBelow(messageText("report of a grades file that does not exist"))
+                     .arg(drive.gradesFile()));
     }
 }
 
@@ -279,9 +280,8 @@ void GradesFileTest::appendToAMissingDiskNamesItsFolder()
         QFAIL("appending to a missing folder did not fail");
     } catch (const runtime::RuntimeError& error) {
         QCOMPARE(error.message(),
-                 QStringLiteral("Cannot write to %1/no-disk/grades.dat: the folder %1/no-disk does "
-                                "not exist.")
-                     .arg(drive.folder()));
+                 messageText("grade saved into a drive A: folder that does not exist")
+                     .arg(drive.folder() + "/no-disk", "A", "Ann"));
     }
     QVERIFY(!QFile::exists(drive.folder() + "/no-disk"));
 }
@@ -358,10 +358,8 @@ void GradesFileTest::writeOnlyFileIsNeverJoinedTo()
         QCOMPARE(message, QString());
         QCOMPARE(drive.gradesBytes(), before + "\"Xavier\",\"B\"\r\n");
     } else {
-        QCOMPARE(message, QStringLiteral("Cannot write to %1: the file may be written but not "
-                                         "read, so there is no telling whether its last line is "
-                                         "finished, and a new record could be joined to it.")
-                              .arg(drive.gradesFile()));
+        QCOMPARE(message, messageText("grade saved into a file that may be written but not read")
+                              .arg(drive.gradesFile(), "B", "Xavier"));
         QCOMPARE(drive.gradesBytes(), before);
     }
 }
@@ -370,29 +368,29 @@ void GradesFileTest::onlyARegularFileIsUsed_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<bool>("append");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("situation"); // the message's row
 
     // A pipe would make a blocking open or read wait for a writer for ever; a device would
     // never end (/dev/zero) or fail with a baffling reason (/dev/full).
-    QTest::newRow("append to a pipe") << "pipe" << true << "it is a pipe, not a file";
-    QTest::newRow("read a pipe") << "pipe" << false << "it is a pipe, not a file";
-    QTest::newRow("append to a folder") << "folder" << true << "it is a folder, not a file";
-    QTest::newRow("read a folder") << "folder" << false << "it is a folder, not a file";
+    QTest::newRow("append to a pipe") << "pipe" << true << "grade saved onto a pipe";
+    QTest::newRow("read a pipe") << "pipe" << false << "report of a pipe";
+    QTest::newRow("append to a folder") << "folder" << true << "grade saved onto a folder";
+    QTest::newRow("read a folder") << "folder" << false << "report of a folder";
     QTest::newRow("append to a link to /dev/full")
-        << "/dev/full" << true << "it is a device, not a file";
+        << "/dev/full" << true << "grade saved through a link to a device";
     QTest::newRow("read a link to /dev/zero")
-        << "/dev/zero" << false << "it is a device, not a file";
+        << "/dev/zero" << false << "report through a link to a device";
     QTest::newRow("append to a link to nothing")
-        << "nothing" << true << "it is a link to %1/gone.dat, which does not exist";
+        << "nothing" << true << "grade saved through a link to nothing";
     QTest::newRow("read a link to nothing")
-        << "nothing" << false << "it is a link to %1/gone.dat, which does not exist";
+        << "nothing" << false << "report through a link to nothing";
 }
 
 void GradesFileTest::onlyARegularFileIsUsed()
 {
     QFETCH(QString, what);
     QFETCH(bool, append);
-    QFETCH(QString, reason);
+    QFETCH(QString, situation);
 
     const TemporaryDriveA drive;
     const QByteArray path = QFile::encodeName(drive.gradesFile());
@@ -406,11 +404,9 @@ void GradesFileTest::onlyARegularFileIsUsed()
         QVERIFY(QFile::link(what, drive.gradesFile()));
 
     const QString message = appendOrRead(append, {"Ann", "A"});
-    const QString action =
-        append ? QStringLiteral("Cannot write to") : QStringLiteral("Cannot read");
-    QCOMPARE(message, QStringLiteral("%1 %2: %3.")
-                          .arg(action, drive.gradesFile(),
-                               reason.contains(u"%1") ? reason.arg(drive.folder()) : reason));
+    const QString named = what == "nothing" ? drive.folder() : drive.gradesFile();
+    const QString text = messageText(qPrintable(situation));
+    QCOMPARE(message, append ? text.arg(named, "A", "Ann") : asRaisedBelow(text).arg(named));
     QVERIFY(!QFile::exists(drive.folder() + "/gone.dat"));
 }
 

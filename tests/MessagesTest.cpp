@@ -12,6 +12,7 @@
 #include "windows/frmEnterGrades.h"
 #include "windows/frmMain.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -129,28 +130,54 @@ void MessagesTest::gradeThatCannotBeSaved_data()
     QTest::addColumn<QString>("fault");
     QTest::newRow("grade saved into a drive A: folder that does not exist") << "missing folder";
     QTest::newRow("grade saved onto a pipe") << "pipe";
+    QTest::newRow("grade saved onto a folder") << "folder";
+    QTest::newRow("grade saved through a link to a device") << "device";
+    QTest::newRow("grade saved through a link to nothing") << "link to nothing";
     QTest::newRow("grade saved while another program holds the grades file") << "lock";
+    QTest::newRow("grade saved when the folder for drive A: cannot be made") << "no data folder";
+    QTest::newRow("grade saved with VANTELLE_DRIVE_A a relative path") << "relative";
 }
 
+// The letter stays on screen; the message says it was not saved.
 void MessagesTest::gradeThatCannotBeSaved()
 {
     QFETCH(QString, fault);
     const TemporaryDriveA drive;
     QFile holder(drive.gradesFile());
-    QString filled = drive.gradesFile();
-    std::optional<ScopedEnvironment> elsewhere;
+    QString named = drive.gradesFile(); // what the message's %1 stands for
+    ScopedEnvironment environment;
     if (fault == u"missing folder") {
-        filled = drive.folder() + QStringLiteral("/not-inserted");
-        elsewhere.emplace("VANTELLE_DRIVE_A", filled);
+        named = drive.folder() + QStringLiteral("/not-inserted");
+        environment.set("VANTELLE_DRIVE_A", named);
     } else if (fault == u"pipe") {
         QCOMPARE(::mkfifo(QFile::encodeName(drive.gradesFile()).constData(), 0600), 0);
-    } else {
+    } else if (fault == u"folder") {
+        QVERIFY(QDir().mkdir(drive.gradesFile()));
+    } else if (fault == u"device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), drive.gradesFile()));
+    } else if (fault == u"link to nothing") {
+        named = drive.folder();
+        QVERIFY(QFile::link(drive.folder() + QStringLiteral("/gone.dat"), drive.gradesFile()));
+    } else if (fault == u"lock") {
         QVERIFY(holder.open(QIODevice::WriteOnly));
         QCOMPARE(::flock(holder.handle(), LOCK_EX), 0);
+    } else if (fault == u"no data folder") {
+        // The data home is a file, so no folder can be made inside it.
+        const QString dataHome = drive.folder() + QStringLiteral("/data");
+        QFile file(dataHome);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        named = dataHome + QStringLiteral("/vantelle/drive-a");
+        environment.unset("VANTELLE_DRIVE_A");
+        environment.set("XDG_DATA_HOME", dataHome);
+    } else {
+        named = QStringLiteral("usb/drive-a");
+        environment.set("VANTELLE_DRIVE_A", named);
     }
 
     QCOMPARE(computeGrade({"90", "90", "90"}),
-             QStringList{messageText(QTest::currentDataTag()).arg(filled)});
+             QStringList{messageText(QTest::currentDataTag()).arg(named, "A", "Max")});
+    QCOMPARE(runtime::instance<frmEnterGrades>().control<QLabel>("lblGrade")->text(),
+             QStringLiteral("A"));
 }
 
 void MessagesTest::reportWithoutAGradesFile()

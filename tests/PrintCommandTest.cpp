@@ -5,6 +5,7 @@
 
 #include "records/RecordFormat.h"
 #include "tests/support/AnotherUser.h"
+#include "tests/support/MessageTable.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrivatePrintService.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -103,31 +104,35 @@ void PrintCommandTest::failureIsOneLineAndChangesNothing_data()
     QTest::addColumn<QString>("message");
 
     const QStringList toPdf{QStringLiteral("--print-to-pdf"), QStringLiteral("OUT/report.pdf")};
-    QTest::newRow("no default printer")
-        << "no printer" << QStringList{"--print"}
-        << "vantelle: cannot print the grade report: there is no default printer. Choose one in "
-           "the desktop's printer settings, or save the grade report as a PDF file.\n";
+    // The program's message on one line, as the command line gives it.
+    const auto said = [](const QString& message) {
+        return QStringLiteral("vantelle: ") + message.front().toLower() + message.mid(1) + u'\n';
+    };
+    QTest::newRow("no default printer") << "no printer" << QStringList{"--print"}
+                                        << said(messageText("report with no default printer"));
     QTest::newRow("print service stopped")
         << "stopped service" << QStringList{"--print"}
-        << "vantelle: cannot print the grade report: there is no default printer, because the "
-           "print service is not running. Save the grade report as a PDF file instead.\n";
-    QTest::newRow("no grades file") << "no grades file" << toPdf
-                                    << "vantelle: cannot read DRIVE/grades.dat: the file does not "
-                                       "exist.\n";
+        << said(messageText("report with the print service not running"));
+    QTest::newRow("no grades file")
+        << "no grades file" << toPdf
+        << said(messageText("report of a grades file that does not exist")
+                    .arg("DRIVE/grades.dat")
+                    .replace("Nothing was printed.",
+                             "Nothing was saved; a file of that name was left as it was."));
     QTest::newRow("a name that is a folder")
         << "" << QStringList{"--print-to-pdf", "OUT"}
-        << "vantelle: cannot save the grade report as OUT: it is a folder.\n";
+        << said(messageText("report saved onto a name that is a folder").arg("OUT"));
     QTest::newRow("a folder that does not exist")
         << "" << QStringList{"--print-to-pdf", "OUT/missing/report.pdf"}
-        << "vantelle: cannot save the grade report as OUT/missing/report.pdf: the folder "
-           "OUT/missing does not exist.\n";
+        << said(messageText("report saved into a folder that does not exist")
+                    .arg("OUT/missing/report.pdf", "OUT/missing"));
     QTest::newRow("a folder the user cannot write")
         << "read-only folder" << toPdf
-        << "vantelle: cannot save the grade report as OUT/report.pdf: permission denied.\n";
+        << said(messageText("report saved into a folder the user cannot write")
+                    .arg("OUT/report.pdf"));
     QTest::newRow("a disk that fills up part-way")
         << "full disk" << toPdf
-        << "vantelle: cannot print the grade report: the file OUT/report.pdf cannot be written "
-           "(the disk is full).\n";
+        << said(messageText("report saved onto a disk that fills up").arg("OUT/report.pdf"));
 }
 
 void PrintCommandTest::failureIsOneLineAndChangesNothing()

@@ -386,7 +386,7 @@ void PrintingTest::missingGradesFileIsReportedAndNothingPrinted()
     QCOMPARE(
         errors.messages(),
         QStringList{
-            QStringLiteral("Cannot read %1: the file does not exist.").arg(m_drive->gradesFile())});
+            messageText("report of a grades file that does not exist").arg(m_drive->gradesFile())});
     checkNothingQueuedAndMenuStays({});
 }
 
@@ -407,10 +407,7 @@ void PrintingTest::noDefaultPrinterIsReported()
     const ErrorRecorder errors;
     clickReport();
 
-    QCOMPARE(errors.messages(), QStringList{QStringLiteral(
-                                    "Cannot print the grade report: there is no default printer. "
-                                    "Choose one in the desktop's printer settings, or save the "
-                                    "grade report as a PDF file.")});
+    QCOMPARE(errors.messages(), QStringList{messageText("report with no default printer")});
     QCOMPARE(errors.offers(), QStringList{QStringLiteral("Save as PDF…")});
     checkNothingQueuedAndMenuStays({});
 }
@@ -422,10 +419,8 @@ void PrintingTest::stoppedPrintServiceIsReported()
     clickReport();
     m_printService->pointAtThisService();
 
-    QCOMPARE(errors.messages(), QStringList{QStringLiteral(
-                                    "Cannot print the grade report: there is no default printer, "
-                                    "because the print service is not running. Save the grade "
-                                    "report as a PDF file instead.")});
+    QCOMPARE(errors.messages(),
+             QStringList{messageText("report with the print service not running")});
     QCOMPARE(errors.offers(), QStringList{QStringLiteral("Save as PDF…")});
     checkNothingQueuedAndMenuStays({});
 }
@@ -863,9 +858,7 @@ void PrintingTest::failedSaveLeavesTheFormerFileAsItWas()
 
     QCOMPARE(errors.messages().size(), 2);
     QCOMPARE(errors.messages().last(),
-             QStringLiteral("Cannot print the grade report: the file %1 cannot be written (the "
-                            "file has grown too large).")
-                 .arg(saved));
+             messageText("report saved past the largest file allowed").arg(saved));
     QCOMPARE(entriesOf(m_home->path()), QStringList{suggestedPdfName()});
     QFile former(saved);
     QVERIFY(former.open(QIODevice::ReadOnly));

@@ -13,6 +13,7 @@
 #include "records/GradesReader.h"
 #include "runtime/RuntimeError.h"
 #include "tests/support/AnotherUser.h"
+#include "tests/support/MessageTable.h"
 #include "tests/support/ReadGrades.h"
 #include "tests/support/TemporaryDriveA.h"
 
@@ -48,6 +49,16 @@ void makeFile(const QString& path, const QByteArray& bytes, mode_t mode)
     QCOMPARE(file.write(bytes), bytes.size());
     file.close();
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// The message of the table's row for appending (the grade A for Ann) or for reading (as the
+// reader raises it, below the report), with the grades file and the rest of the row's values.
+template <typename... Values>
+QString refusalMessage(bool append, const char* appending, const char* reading,
+                       const QString& grades, const Values&... values)
+{
+    return append ? messageText(appending).arg(grades, "A", "Ann", values...)
+                  : asRaisedBelow(messageText(reading)).arg(grades, values...);
 }
 
 } // namespace
@@ -167,23 +178,15 @@ void SharedFolderTest::usesOnlyTheUsersOwnLinksAndFiles()
         message = error.message();
     }
 
-    const QString action = append ? "Cannot write to " + grades : "Cannot read " + grades;
     const QString subject = refused == grades ? QStringLiteral("it") : refused;
     switch (refusal) {
     case Refusal::Link:
-        QCOMPARE(message, QStringLiteral("%1: %2 is a link made by another user, who could point "
-                                         "it at any of your files.")
-                              .arg(action, subject));
+        QCOMPARE(message, refusalMessage(append, "grade saved through another user's link",
+                                         "report through another user's link", grades, subject));
         break;
     case Refusal::File:
-        QCOMPARE(message,
-                 append ? QStringLiteral("%1: %2 belongs to another user, who could read every "
-                                         "grade.")
-                              .arg(action, subject)
-                        : QStringLiteral("%1: %2 belongs to another user, who could have written "
-                                         "any grades into it; nothing was read. Keep the grades "
-                                         "file in a folder only you can write.")
-                              .arg(action, subject));
+        QCOMPARE(message, refusalMessage(append, "grade saved into another user's file",
+                                         "report of another user's file", grades, subject));
         break;
     case Refusal::None:
         QCOMPARE(message, QString());
@@ -254,9 +257,9 @@ void SharedFolderTest::everyLinkOnTheWayIsChecked()
     } catch (const runtime::RuntimeError& error) {
         message = error.message();
     }
-    QCOMPARE(message, QStringLiteral("%1 %2/grades.dat: %3 is a link made by another user, who "
-                                     "could point it at any of your files.")
-                          .arg(append ? "Cannot write to" : "Cannot read", own, refused));
+    QCOMPARE(message,
+             refusalMessage(append, "grade saved through another user's link",
+                            "report through another user's link", own + "/grades.dat", refused));
     QCOMPARE(bytesOf(privateFile), privateBytes);
 }
 
@@ -321,9 +324,9 @@ void SharedFolderTest::linksToFoldersOnThePathAreChecked()
     } catch (const runtime::RuntimeError& error) {
         message = error.message();
     }
-    QCOMPARE(message, QStringLiteral("%1 %2/grades.dat: %3 is a link made by another user, who "
-                                     "could point it at any of your files.")
-                          .arg(append ? "Cannot write to" : "Cannot read", driveFolder, refused));
+    QCOMPARE(message, refusalMessage(append, "grade saved through another user's link",
+                                     "report through another user's link",
+                                     driveFolder + "/grades.dat", refused));
     QCOMPARE(bytesOf(otherCourse + "/grades.dat"), privateBytes);
 }
 
@@ -410,41 +413,29 @@ void SharedFolderTest::ownFileIsUsedOnlyWhenNoOneElseCanReachIt()
     const QString message =
         exposure == Exposure::TheirPipe ? anotherUser::runWithoutRootPowers(step) : step();
 
-    const QString action = append ? "Cannot write to " + grades : "Cannot read " + grades;
-    const QString done = append ? "nothing was written" : "nothing was read";
     const struct group* group = ::getgrgid(::getegid());
     QString expected;
     if (refused) {
         switch (exposure) {
         case Exposure::SecondName:
-            expected =
-                QStringLiteral(
-                    "%1: it is one file with 2 names (a hard link), and another user who "
-                    "can write to this folder could have given one of your other files "
-                    "this name to %2; %3. Remove this name (rm %4) if the file's other "
-                    "name is the one you use, or keep the grades file in a folder only "
-                    "you can write.")
-                    .arg(action, append ? "send the grades into it" : "show it as the grades", done,
-                         grades);
+            expected = refusalMessage(append, "grade saved into a file with a second name",
+                                      "report of a file with a second name", grades);
             break;
         case Exposure::ReadableByEveryone:
         case Exposure::ReadableByGroup:
-            expected = QStringLiteral("%1: it may be read by others (its mode is %2), so %3 could "
-                                      "read the grades in it; nothing was written. Make it "
-                                      "private with: chmod go-rwx %4")
-                           .arg(action, exposure == Exposure::ReadableByEveryone ? "0644" : "0640",
+            expected = messageText("grade saved into a file others may read")
+                           .arg(grades, "A", "Ann",
+                                exposure == Exposure::ReadableByEveryone ? "0644" : "0640",
                                 exposure == Exposure::ReadableByEveryone
                                     ? QStringLiteral("every user of this computer")
                                     : QStringLiteral("every member of the group %1")
-                                          .arg(QString::fromLocal8Bit(group->gr_name)),
-                                grades);
+                                          .arg(QString::fromLocal8Bit(group->gr_name)));
             break;
         case Exposure::TheirPipe:
-            expected = QStringLiteral("%1: %2 is %3 that belongs to another user, not a file, so "
-                                      "it cannot be opened; %4. Ask its owner to remove it, or "
-                                      "keep the grades file in a folder only you can write.")
-                           .arg(action, where == grades ? QStringLiteral("it") : where,
-                                asRoot ? "a pipe" : "a device", done);
+            expected = refusalMessage(append, "grade saved onto another user's pipe or device",
+                                      "report of another user's pipe or device", grades,
+                                      where == grades ? QStringLiteral("it") : where,
+                                      asRoot ? "a pipe" : "a device");
             break;
         }
     }

@@ -6,6 +6,7 @@
 #include "runtime/forms/Window.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/StartUp.h"
+#include "tests/support/MessageTable.h"
 #include "tests/support/WindowTesting.h"
 
 #include <QAccessible>
@@ -353,10 +354,9 @@ void WindowFrameworkTest::unusablePictureFailsWhenTheWindowIsBuilt_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // the file's bytes; none: no file at all
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << QByteArray()
-                             << "The picture %1 cannot be read: No such file or directory.";
-    QTest::newRow("not a picture") << QByteArray("Doe, Pat\r\n")
-                                   << "The picture %1 cannot be shown: Unsupported image format.";
+    QTest::newRow("missing") << QByteArray() << messageText("window picture that does not exist");
+    QTest::newRow("not a picture")
+        << QByteArray("Doe, Pat\r\n") << messageText("window picture that is not a picture");
 }
 
 void WindowFrameworkTest::unusablePictureFailsWhenTheWindowIsBuilt()

@@ -160,33 +160,33 @@ at_once=2000
 
 fresh_drive
 printf "$record" >"$grades"
-probe "full disk, 3 bytes of room" append 'Cannot write to .*/grades\.dat: the disk is full\.' $at_once identical \
+probe "full disk, 3 bytes of room" append 'Cannot write to .*/grades\.dat: the disk is full\. .+' $at_once identical \
     env LD_PRELOAD="$helpers/libfull_disk.so" VANTELLE_DISK_ROOM=3
-probe "full disk, no room" append 'Cannot write to .*/grades\.dat: the disk is full\.' $at_once identical \
+probe "full disk, no room" append 'Cannot write to .*/grades\.dat: the disk is full\. .+' $at_once identical \
     env LD_PRELOAD="$helpers/libfull_disk.so" VANTELLE_DISK_ROOM=0
-probe "file-size limit" append 'Cannot write to .*/grades\.dat: the file has grown too large\.' $at_once identical \
+probe "file-size limit" append 'Cannot write to .*/grades\.dat: the file has grown too large\. .+' $at_once identical \
     prlimit --fsize=$(($(stat -c %s "$grades") + 4)) --
 probe "a record there" append ok $at_once "A B"
 
 fresh_drive
 mkfifo "$grades"
-probe "pipe" append 'Cannot write to .*/grades\.dat: it is a pipe, not a file\.' $at_once identical
-probe "pipe" read 'Cannot read .*/grades\.dat: it is a pipe, not a file\.' $at_once identical
+probe "pipe" append 'Cannot write to .*/grades\.dat: it is a pipe, not a file\. .+' $at_once identical
+probe "pipe" read 'Cannot read .*/grades\.dat: it is a pipe, not a file\. .+' $at_once identical
 fresh_drive
 ln -s /dev/zero "$grades"
-probe "link to /dev/zero" read 'Cannot read .*/grades\.dat: it is a device, not a file\.' $at_once identical
-probe "link to /dev/zero" append 'Cannot write to .*/grades\.dat: it is a device, not a file\.' $at_once identical
+probe "link to /dev/zero" read 'Cannot read .*/grades\.dat: it is a device, not a file\. .+' $at_once identical
+probe "link to /dev/zero" append 'Cannot write to .*/grades\.dat: it is a device, not a file\. .+' $at_once identical
 fresh_drive
 ln -s /dev/full "$grades"
-probe "link to /dev/full" append 'Cannot write to .*/grades\.dat: it is a device, not a file\.' $at_once identical
+probe "link to /dev/full" append 'Cannot write to .*/grades\.dat: it is a device, not a file\. .+' $at_once identical
 fresh_drive
 mkdir "$grades"
-probe "folder" append 'Cannot write to .*/grades\.dat: it is a folder, not a file\.' $at_once identical
-probe "folder" read 'Cannot read .*/grades\.dat: it is a folder, not a file\.' $at_once identical
+probe "folder" append 'Cannot write to .*/grades\.dat: it is a folder, not a file\. .+' $at_once identical
+probe "folder" read 'Cannot read .*/grades\.dat: it is a folder, not a file\. .+' $at_once identical
 fresh_drive
 ln -s "$VANTELLE_DRIVE_A/elsewhere/grades.dat" "$grades"
-probe "link to nothing" append 'Cannot write to .*/grades\.dat: it is a link to .*/elsewhere/grades\.dat, which does not exist\.' $at_once identical
-probe "link to nothing" read 'Cannot read .*/grades\.dat: it is a link to .*/elsewhere/grades\.dat, which does not exist\.' $at_once identical
+probe "link to nothing" append 'Cannot write to .*/grades\.dat: it is a link to .*/elsewhere/grades\.dat, which does not exist\. .+' $at_once identical
+probe "link to nothing" read 'Cannot read .*/grades\.dat: it is a link to .*/elsewhere/grades\.dat, which does not exist\. .+' $at_once identical
 
 # An unfinished last line, or a stray CR at its end: the new record never joins it.
 for ending in '' '\r'; do
@@ -209,7 +209,7 @@ fi
 chmod 555 "$VANTELLE_DRIVE_A"
 probe_helpers=$helpers
 [ "$(id -u)" -ne 0 ] || helpers=$work
-probe "$row" append 'Cannot write to .*/grades\.dat: permission denied\.' $at_once identical \
+probe "$row" append 'Cannot write to .*/grades\.dat: permission denied\. .+' $at_once identical \
     "${as_user[@]}" env VANTELLE_DRIVE_A="$VANTELLE_DRIVE_A"
 helpers=$probe_helpers
 chmod 755 "$VANTELLE_DRIVE_A"
@@ -224,8 +224,8 @@ for ((i = 0; i < 100; i++)); do
     sleep 0.05
 done
 # The program waits about three seconds for a lock another program holds, then says so.
-probe "lock held by another program" append 'Cannot (write to|read) .*/grades\.dat: it is in use by another program\.' 2900-8000 identical
-probe "lock held by another program" read 'Cannot (write to|read) .*/grades\.dat: it is in use by another program\.' 2900-8000 identical
+probe "lock held by another program" append 'Cannot (write to|read) .*/grades\.dat: it is in use by another program\. .+' 2900-8000 identical
+probe "lock held by another program" read 'Cannot (write to|read) .*/grades\.dat: it is in use by another program\. .+' 2900-8000 identical
 kill "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
 holder=

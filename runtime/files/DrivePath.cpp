@@ -2,6 +2,7 @@
 
 #include "runtime/RuntimeError.h"
 #include "runtime/files/FolderCreation.h"
+#include "runtime/files/SystemReason.h"
 
 #include <QDir>
 #include <QStringList>
@@ -9,6 +10,12 @@
 namespace runtime {
 
 namespace {
+
+// Neither reading nor writing gets as far as the file; the caller may say what that cost.
+QString nothingDone()
+{
+    return QStringLiteral("Nothing was read or written.");
+}
 
 // The user's data folder by the XDG rule: XDG_DATA_HOME when it holds an absolute path (a
 // relative one is ignored), else .local/share in the home folder. A home that is not set, not
@@ -23,11 +30,13 @@ QString userDataFolder(const DriveALocation& driveA)
     if (!QDir::isAbsolutePath(home) || home == u'/') {
         throw RuntimeError(
             QStringLiteral("No folder for drive A: can be found, as there is no home folder "
-                           "(HOME is %1); set %2 to the folder that stands for drive A:.")
+                           "(HOME is %1).")
                 .arg(qEnvironmentVariableIsSet("HOME")
                          ? QStringLiteral("\"%1\"").arg(qEnvironmentVariable("HOME"))
-                         : QStringLiteral("not set"),
-                     QString::fromLatin1(driveA.variable)));
+                         : QStringLiteral("not set")),
+            nothingDone(),
+            QStringLiteral("Set %1 to the folder that stands for drive A:, and try again.")
+                .arg(QString::fromLatin1(driveA.variable)));
     }
     return home + QStringLiteral("/.local/share");
 }
@@ -37,9 +46,13 @@ QString defaultDriveAFolder(const DriveALocation& driveA)
     QString folder = userDataFolder(driveA) + u'/' + QString::fromLatin1(driveA.userDataFolder);
     // Readable by its owner alone when made here; a folder already there keeps the mode its
     // owner gave it.
-    if (makeFoldersDurably(folder, 0700) != 0) {
-        throw RuntimeError(QStringLiteral("Cannot create the folder for drive A: %1.")
-                               .arg(QDir::toNativeSeparators(folder)));
+    if (const int failure = makeFoldersDurably(folder, 0700)) {
+        throw RuntimeError(
+            QStringLiteral("The folder %1, which stands for drive A:, cannot be created: %2.")
+                .arg(QDir::toNativeSeparators(folder), systemReason(failure)),
+            nothingDone(),
+            QStringLiteral("Set %1 to a folder you can write, and try again.")
+                .arg(QString::fromLatin1(driveA.variable)));
     }
     return folder;
 }
@@ -67,7 +80,8 @@ QString driveAFolder(const DriveALocation& driveA)
         throw RuntimeError(
             QStringLiteral("Cannot use \"%1\" for drive A:, as %2 must name its folder by "
                            "the full path, starting with /.")
-                .arg(fromEnvironment, QString::fromLatin1(driveA.variable)));
+                .arg(fromEnvironment, QString::fromLatin1(driveA.variable)),
+            nothingDone(), QString());
     }
     return withoutEmptyNames(fromEnvironment);
 }

@@ -72,16 +72,17 @@ int writeAll(int fd, QByteArrayView bytes)
 // What must come before new bytes so that they start a line: nothing when the file is empty
 // or ends in LF, LF after a lone CR (half a line end), else CR LF. When the last byte cannot be
 // read, nothing is written: the record could be joined to an unfinished line.
-QByteArrayView lineEndNeeded(const AppendTarget& target, off_t size, const QString& path)
+QByteArrayView lineEndNeeded(const AppendTarget& target, off_t size, const QString& path,
+                             const FileContents& contents)
 {
     if (size == 0)
         return {};
     if (!target.readable)
-        raiseUnknownLineEnd(path);
+        raiseUnknownLineEnd(path, contents);
     char last = '\n';
     const int file = target.opened.file.get();
     if (retryOnInterrupt([&] { return ::pread(file, &last, 1, size - 1); }) < 0)
-        raiseWriteError(path, errno);
+        raiseWriteError(path, errno, contents);
     if (last == '\n')
         return {};
     return last == '\r' ? QByteArrayView("\n") : QByteArrayView("\r\n");
@@ -109,23 +110,23 @@ void appendToFile(const QString& path, QByteArrayView bytes, const FileContents&
 {
     AppendTarget target;
     if (!openForAppend(path, contents, target))
-        raiseWriteError(path, errno);
+        raiseWriteError(path, errno, contents);
     const int file = target.opened.file.get();
 
     // From here the lock is ours until the file is closed: every other writer waits.
-    useOnlyRegularFile(file, path, Access::Appending);
-    const off_t sizeBefore = lockAndMeasure(file, path, Access::Appending, lockWait);
+    useOnlyRegularFile(file, path, Access::Appending, contents);
+    const off_t sizeBefore = lockAndMeasure(file, path, Access::Appending, contents, lockWait);
 
     // A record is never acknowledged in a file whose name the disk may not keep. A file stays
     // empty until a writer has synced its folder: the one that made it, or one that took the
     // lock first while the maker may yet die before its own sync. So whoever finds it empty syncs.
     if (sizeBefore == 0) {
         if (const int failure = syncFolder(target.opened))
-            raiseWriteError(path, failure);
+            raiseWriteError(path, failure, contents);
     }
 
     // One write, so that the line end and the record stand or fall together.
-    const QByteArrayView lineEnd = lineEndNeeded(target, sizeBefore, path);
+    const QByteArrayView lineEnd = lineEndNeeded(target, sizeBefore, path, contents);
     int failure = lineEnd.isEmpty() ? writeAll(file, bytes)
                                     : writeAll(file, lineEnd.toByteArray().append(bytes));
     if (failure == 0 && systemCalls().fsync(file) < 0)
@@ -133,9 +134,9 @@ void appendToFile(const QString& path, QByteArrayView bytes, const FileContents&
     if (failure != 0) {
         // Take back whatever part of the record reached the file.
         if (systemCalls().ftruncate(file, sizeBefore) < 0)
-            raiseWriteErrorWithRemnant(path, failure, errno);
+            raiseWriteErrorWithRemnant(path, failure, errno, contents);
         systemCalls().fsync(file);
-        raiseWriteError(path, failure);
+        raiseWriteError(path, failure, contents);
     }
 }
 

@@ -15,7 +15,7 @@ Descriptor openForReading(const QString& path, const FileContents& contents)
 {
     GuardedFile opened;
     if (!openGuarded(path, O_RDONLY, Access::Reading, contents, opened))
-        raiseReadError(path, errno);
+        raiseReadError(path, errno, contents);
     return std::move(opened.file);
 }
 
@@ -23,10 +23,10 @@ Descriptor openForReading(const QString& path, const FileContents& contents)
 
 FileReader::FileReader(const QString& path, const FileContents& contents,
                        std::chrono::milliseconds lockWait)
-    : m_path(path), m_file(openForReading(path, contents))
+    : m_path(path), m_contents(contents), m_file(openForReading(path, contents))
 {
-    useOnlyRegularFile(m_file.get(), path, Access::Reading);
-    m_remaining = lockAndMeasure(m_file.get(), path, Access::Reading, lockWait);
+    useOnlyRegularFile(m_file.get(), path, Access::Reading, contents);
+    m_remaining = lockAndMeasure(m_file.get(), path, Access::Reading, contents, lockWait);
     unlockFile(m_file.get());
 }
 
@@ -37,7 +37,7 @@ qsizetype FileReader::read(char* buffer, qsizetype capacity)
         return 0;
     const ssize_t n = retryOnInterrupt([&] { return ::read(m_file.get(), buffer, wanted); });
     if (n < 0)
-        raiseReadError(m_path, errno);
+        raiseReadError(m_path, errno, m_contents);
     // A file cut short by someone else ends where it now ends.
     m_remaining = n == 0 ? 0 : m_remaining - n;
     return n;

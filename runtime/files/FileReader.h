@@ -33,6 +33,7 @@ public:
 
 private:
     QString m_path;
+    FileContents m_contents;
     Descriptor m_file;
     off_t m_remaining = 0;
 };

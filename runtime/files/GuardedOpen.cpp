@@ -212,7 +212,7 @@ bool Walk::followLink(const Descriptor& link, const QByteArray& name, const QStr
         return true;
     }
     if (shared && status.st_uid != ::geteuid())
-        raiseLinkOfAnotherUser(m_path, where, m_writing);
+        raiseLinkOfAnotherUser(m_path, where, m_writing, m_contents);
     const QByteArray target = linkTarget(link.get());
     if (target.isEmpty())
         return false;

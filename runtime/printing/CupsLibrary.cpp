@@ -44,7 +44,8 @@ const CupsLibrary& cupsLibrary(const QString& document)
     }
     if (!loaded) {
         throw RuntimeError(QStringLiteral("Cannot print the %1: the print system (CUPS) is not "
-                                          "available: %2.")
+                                          "available: %2. Nothing was printed. Install it (the "
+                                          "Debian package libcups2), and try again.")
                                .arg(document, library.errorString()));
     }
     return cups;

@@ -126,7 +126,8 @@ void PageRenderer::refuseWhenTooLarge(qint64 moreToCome)
         return;
     throw RuntimeError(
         QStringLiteral("Cannot print the %1: it would be larger than %2, the largest document "
-                       "that can be sent to the printer.")
+                       "that can be sent to the printer. Nothing was printed. Split the file the "
+                       "%1 is made from into smaller files, and print each.")
             .arg(m_document, QLocale::c().formattedDataSize(m_sizeLimit, 1,
                                                             QLocale::DataSizeTraditionalFormat)));
 }
@@ -140,11 +141,18 @@ void PageRenderer::finish()
     if (!m_painter.end() || !m_file->flush() || m_file->error() != QFileDevice::NoError) {
         // Qt reports a write cut short (a full disk) as an unknown error; the system knows why.
         const QString reason = errno != 0 ? systemReason(errno) : m_file->errorString();
-        const QString file = m_file->fileName().isEmpty()
-                                 ? QStringLiteral("its temporary file")
-                                 : QStringLiteral("the file %1").arg(m_file->fileName());
-        throw RuntimeError(QStringLiteral("Cannot print the %1: %2 cannot be written (%3).")
-                               .arg(m_document, file, reason));
+        // A document with a name of its own is being saved; the printer's has none.
+        if (!m_file->fileName().isEmpty()) {
+            throw RuntimeError(
+                QStringLiteral("Cannot save the %1 as %2: %3.")
+                    .arg(m_document, m_file->fileName(), reason),
+                QStringLiteral("Nothing was saved; a file of that name was left as it was."),
+                QStringLiteral(
+                    "Free some space on the disk, or choose another folder, and try again."));
+        }
+        throw RuntimeError(
+            QStringLiteral("Cannot print the %1: its temporary file cannot be written (%2).")
+                .arg(m_document, reason));
     }
     refuseWhenTooLarge(0);
 }

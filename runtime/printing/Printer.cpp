@@ -194,7 +194,9 @@ void Printer::startDocument()
                 : error != 0 ? systemReason(error)
                              : file->errorString();
             throw RuntimeError(
-                QStringLiteral("Cannot save the %1 as %2: %3.").arg(m_document, m_pdfPath, reason));
+                QStringLiteral("Cannot save the %1 as %2: %3.").arg(m_document, m_pdfPath, reason),
+                QStringLiteral("Nothing was saved."),
+                QStringLiteral("Choose another name or folder, and try again."));
         }
         m_pdfFile = std::move(file);
         pageSize = localPaper();
@@ -222,7 +224,10 @@ int Printer::endDocument()
     if (pdfFile) {
         if (!pdfFile->commit()) {
             throw RuntimeError(QStringLiteral("Cannot save the %1 as %2: %3.")
-                                   .arg(m_document, m_pdfPath, pdfFile->errorString()));
+                                   .arg(m_document, m_pdfPath, pdfFile->errorString()),
+                               QStringLiteral("Nothing was saved; a file of that name was left as "
+                                              "it was."),
+                               QStringLiteral("Choose another name or folder, and try again."));
         }
         return 0;
     }
@@ -249,7 +254,10 @@ int Printer::endDocument()
         if (!stateMessage.isEmpty())
             reason += QStringLiteral(": ") + stateMessage;
         throw RuntimeError(
-            QStringLiteral("Cannot print the %1: the printer %2 refused the job: %3.")
+            QStringLiteral("Cannot print the %1: the printer %2 refused the job: %3. Nothing was "
+                           "printed. Try again once the printer takes jobs (the command lpstat -p "
+                           "%2 tells whether it does), or choose another default printer in the "
+                           "desktop's printer settings.")
                 .arg(m_document, QString::fromLocal8Bit(printerName), reason));
     }
     return job;

@@ -44,6 +44,8 @@ public:
     // A printer that saves the document as the PDF file `path` instead of sending it to the
     // printer, on the locale's paper; the file is replaced when the document ends, not before.
     static Printer toPdfFile(QString document, QString path);
+    // Whether the document goes to a file rather than to the printer.
+    bool savesToFile() const { return !m_pdfPath.isEmpty(); }
 
     void print(int column, const QString& text);
     void endLine();

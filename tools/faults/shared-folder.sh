@@ -54,7 +54,7 @@ refused_row() { # WHAT OPERATION EXPECTED-WORDS FILE-THAT-MUST-STAY
 }
 
 # What the owner of another user's grades file could do, as the message says it.
-declare -A owner_could=([append]="read every grade." [read]="have written any grades into it;")
+declare -A owner_could=([append]="read every grade." [read]="have written any grades into it.")
 
 echo "== another user's link or file in a folder that others can write"
 for operation in append read; do
@@ -149,7 +149,7 @@ fresh_drive 1777
 printf '"Mine","C"\r\n' >"$grades"
 chmod 644 "$grades"
 refused_row "own grades file that everyone may read (mode 644)" append \
-    "so every user of this computer could read the grades in it; nothing was written. Make it private with: chmod go-rwx" \
+    "so every user of this computer could read the grades in it." \
     "$grades"
 
 echo "== the user's own links keep working"
