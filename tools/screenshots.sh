@@ -11,7 +11,8 @@ source "$(dirname "$0")/x-session.sh"
 trap 'kill ${app:-} 2>/dev/null || true; stop_x_session; rm -rf "$drive"' EXIT
 start_x_session
 
-VANTELLE_DRIVE_A=$drive "$program" &
+# No print service answers here, so Grade Report offers the PDF file instead.
+VANTELLE_DRIVE_A=$drive CUPS_SERVER=$drive/no-print-service "$program" &
 app=$!
 
 window_of() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
@@ -52,5 +53,21 @@ click_at "$entry" 104 184      # Compute Grade
 window_of "^Vantelle$" >/dev/null
 sleep 0.5
 import -window root -crop 640x480+192+144 "$out/error.png"
-echo "Screenshots in $out: cover.png menu.png entry.png error.png; grades file:"
+
+# The report without a print service: the message offers to save it as a PDF file, and its
+# default button opens the save dialog.
+xdotool key Escape
+click_at "$entry" 352 184      # Main Page
+menu=$(window_of "Quenmoor Vantelle Home Page")
+sleep 0.5
+click_at "$menu" 216 48        # Grade Report
+offer=$(window_of "^Vantelle$")
+sleep 0.5
+shoot "$offer" "$out/offer.png"
+xdotool key Return
+save=$(window_of "Save the Grade Report as PDF")
+sleep 0.5
+shoot "$save" "$out/save.png"
+xdotool key --window "$save" Escape
+echo "Screenshots in $out: cover.png menu.png entry.png error.png offer.png save.png; grades file:"
 cat -A "$drive/grades.dat" || true
