@@ -17,16 +17,7 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen VANTELLE_DRIVE_A=$work/drive
 mkdir "$VANTELLE_DRIVE_A"
 grades=$VANTELLE_DRIVE_A/grades.dat
-failed=0
-
-row() { # CONDITION-STATUS WHAT MEASURED
-    if [ "$1" -eq 0 ]; then
-        echo "PASS $2: $3"
-    else
-        echo "FAIL $2: $3"
-        failed=$((failed + 1))
-    fi
-}
+source "$(dirname "$0")/rows.sh"
 
 # The words of the report's first page as "left top text", one a line.
 words() {

@@ -22,16 +22,7 @@ private=$work/private.txt # one of the user's own files, such as ~/.bashrc
 record='"Xavier Long","B"\r\n'
 as_root=false
 [ "$(id -u)" -eq 0 ] && as_root=true
-failed=0
-
-row() { # CONDITION-STATUS WHAT MEASURED
-    if [ "$1" -eq 0 ]; then
-        echo "PASS $2: $3"
-    else
-        echo "FAIL $2: $3"
-        failed=$((failed + 1))
-    fi
-}
+source "$(dirname "$0")/rows.sh"
 skipped() { echo "SKIP $1: needs a second user, and this is not root"; }
 fresh_drive() { # MODE
     rm -rf "$VANTELLE_DRIVE_A"
