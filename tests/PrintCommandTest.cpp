@@ -176,8 +176,12 @@ void PrintCommandTest::failureIsOneLineAndChangesNothing()
         }
         QVERIFY(QFile::setPermissions(output.path(), QFile::ReadOwner | QFile::ExeOwner));
     } else if (situation == u"full disk") {
+        // Under AddressSanitizer the preloaded library comes before its runtime, which it
+        // would otherwise refuse; the library only stands in for write(2).
         environment << QStringLiteral("LD_PRELOAD=" FULL_DISK_LIBRARY)
-                    << QStringLiteral("VANTELLE_DISK_ROOM=3000");
+                    << QStringLiteral("VANTELLE_DISK_ROOM=3000")
+                    << QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0")
+                           .arg(qEnvironmentVariable("ASAN_OPTIONS"));
     }
     for (QString& argument : arguments)
         argument.replace(QStringLiteral("OUT"), output.path());
