@@ -6,7 +6,9 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -75,12 +77,15 @@ public:
     {
         const QByteArray encoded = QFile::encodeName(path);
         m_names = namesOf(encoded);
-        if (encoded.startsWith('/')) {
-            m_folder = openRoot();
+        const bool absolute = encoded.startsWith('/');
+        if (absolute)
             m_shownFolder = QStringLiteral("/");
-        } else {
+        if (enterFileFolderWithoutLinks(absolute))
+            return;
+        if (absolute)
+            m_folder = openRoot();
+        else
             m_folder = folderAt(Descriptor(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)));
-        }
     }
 
     bool open(int flags, GuardedFile& opened);
@@ -102,10 +107,11 @@ private:
         return folder.endsWith(u'/') ? folder + decoded : folder + u'/' + decoded;
     }
 
+    bool enterFileFolderWithoutLinks(bool absolute);
     bool enterFolder(const QByteArray& name, bool shared);
     bool followLink(const Descriptor& link, const QByteArray& name, const QString& where,
                     bool shared, bool last);
-    void checkFile(int file, const QString& where, bool shared) const;
+    void checkFile(int file, const QByteArray& name) const;
 
     QString m_path;
     bool m_writing;
@@ -135,14 +141,13 @@ bool Walk::open(int flags, GuardedFile& opened)
             continue;
         }
 
-        const QString where = shownName(name);
         Descriptor file(retryOnInterrupt([&] {
             return ::openat(m_folder.get(), name.constData(),
                             flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         }));
         if (file.get() >= 0) {
             if (shared)
-                checkFile(file.get(), where, shared);
+                checkFile(file.get(), name);
             opened.file = std::move(file);
             opened.folder = std::move(m_folder);
             return true;
@@ -153,6 +158,7 @@ bool Walk::open(int flags, GuardedFile& opened)
         if (error == EACCES &&
             ::fstatat(m_folder.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             status.st_uid != ::geteuid() && !S_ISLNK(status.st_mode)) {
+            const QString where = shownName(name);
             if (S_ISREG(status.st_mode) && shared)
                 raiseFileOfAnotherUser(m_path, where, m_writing, m_contents);
             if (!S_ISREG(status.st_mode))
@@ -166,11 +172,32 @@ bool Walk::open(int flags, GuardedFile& opened)
             ::openat(m_folder.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (link.get() < 0)
             return false;
-        if (!followLink(link, name, where, shared, true))
+        if (!followLink(link, name, shownName(name), shared, true))
             return false;
         // Only the path itself is ever made, never the end of a link.
         flags &= ~(O_CREAT | O_EXCL);
     }
+}
+
+// Opens the folder of the path's last name in one call, when no link stands on the way to it
+// and it may be listed; leaves the walk at its start otherwise.
+bool Walk::enterFileFolderWithoutLinks(bool absolute)
+{
+    if (m_names.size() < 2)
+        return false;
+    QByteArray folder = absolute ? QByteArray("/") : QByteArray("./");
+    folder += m_names.sliced(0, m_names.size() - 1).join('/');
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const auto opened = retryOnInterrupt(
+        [&] { return ::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how); });
+    if (opened < 0)
+        return false;
+    m_folder = Descriptor(int(opened));
+    while (m_names.size() > 1)
+        m_shownFolder = shownName(m_names.takeFirst());
+    return true;
 }
 
 // Steps into the folder `name`, or along the link `name` towards one.
@@ -231,17 +258,17 @@ bool Walk::followLink(const Descriptor& link, const QByteArray& name, const QStr
 
 // In a folder others can write: the file must be this user's, have no other name, and, for
 // appending, be closed to other readers.
-void Walk::checkFile(int file, const QString& where, bool shared) const
+void Walk::checkFile(int file, const QByteArray& name) const
 {
     struct stat status {};
-    if (!shared || ::fstat(file, &status) < 0 || !S_ISREG(status.st_mode))
+    if (::fstat(file, &status) < 0 || !S_ISREG(status.st_mode))
         return;
     if (status.st_uid != ::geteuid())
-        raiseFileOfAnotherUser(m_path, where, m_writing, m_contents);
+        raiseFileOfAnotherUser(m_path, shownName(name), m_writing, m_contents);
     if (status.st_nlink > 1)
-        raiseFileWithSeveralNames(m_path, where, status.st_nlink, m_writing, m_contents);
+        raiseFileWithSeveralNames(m_path, shownName(name), status.st_nlink, m_writing, m_contents);
     if (m_writing && (status.st_mode & (S_IRGRP | S_IROTH)))
-        raiseFileOthersCanRead(m_path, where, status.st_mode, status.st_gid, m_contents);
+        raiseFileOthersCanRead(m_path, shownName(name), status.st_mode, status.st_gid, m_contents);
 }
 
 } // namespace

@@ -16,8 +16,11 @@
 // way has its text walked the same way from the folder it stands in. So ".." means what the
 // system means (the folder above the one reached, through any link), and every owner is read
 // from an open descriptor (the link's own, the file's), so nothing can be swapped between a
-// check and its use. openat2's RESOLVE_ flags do not serve: they forbid links or mount crossings
-// outright, and cannot follow a link by who made it.
+// check and its use. openat2's RESOLVE_ flags cannot follow a link by who made it, only forbid
+// links outright; so they serve where no link is met: most paths hold none, and the system walks
+// those to the file's folder in one call that refuses any link. Only that folder then needs
+// judging, since a folder's owner matters only for a link or file standing in it. A path with a
+// link on it is walked one name at a time.
 
 #include "runtime/files/Descriptor.h"
 #include "runtime/files/FileFailure.h"
