@@ -10,6 +10,11 @@ namespace runtime {
 
 namespace {
 
+bool isPrintableAscii(char16_t c)
+{
+    return c >= 0x20 && c <= 0x7E;
+}
+
 bool isShownAsBlank(char16_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
@@ -60,10 +65,22 @@ QString shownText(QStringView text)
 LineLayout::LineLayout(qsizetype columns, ClusterCells cellsOf)
     : m_columns(std::max<qsizetype>(1, columns)), m_cellsOf(std::move(cellsOf))
 {
+    m_asciiOneCellEach = true;
+    for (char16_t c = 0x20; c <= 0x7E; ++c)
+        m_asciiOneCellEach = m_asciiOneCellEach && m_cellsOf(QStringView(&c, 1)) == 1;
 }
 
 QStringList LineLayout::pieces(const QString& text, qsizetype width) const
 {
+    // Most names: printable ASCII is one character per code unit (no Unicode rule joins two of
+    // them), each one cell, so the text is cut every `width` characters.
+    if (m_asciiOneCellEach && std::all_of(text.cbegin(), text.cend(),
+                                          [](QChar c) { return isPrintableAscii(c.unicode()); })) {
+        QStringList cut;
+        for (qsizetype from = 0; from < text.size(); from += width)
+            cut.append(text.mid(from, width));
+        return cut.isEmpty() ? QStringList(QString()) : cut;
+    }
     static const QString replacement(QChar(0xFFFD));
     const QString shown = shownText(text);
     RowFiller filler(width);

@@ -55,6 +55,8 @@ private:
 
     qsizetype m_columns;
     ClusterCells m_cellsOf;
+    // Whether every printable ASCII character takes exactly one cell.
+    bool m_asciiOneCellEach = false;
 };
 
 } // namespace runtime
