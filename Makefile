@@ -26,7 +26,7 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang libclang-rt-14-dev
 # Seconds each fuzz harness runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: run display-check build-program test test-sanitize format-check tidy bench fuzz faults build configure screenshots icons install \
+.PHONY: run build-program test test-sanitize format-check tidy bench fuzz faults build configure screenshots icons install \
         package package-test clean packages-run packages-test packages-bench packages-fuzz \
         packages-package packages-package-test packages-screenshots packages-format packages-tidy \
         packages-icons
@@ -34,15 +34,19 @@ FUZZ_SECONDS ?= 60
 # Sub-makes (cmake's own among them) do not announce every folder they enter.
 MAKEFLAGS += --no-print-directory
 
-# Only the program: the tests are built by `make test`. The display is asked first, with the
-# program's own one line when none answers, so that nothing is installed or built for a program
-# that could not be shown.
-run: display-check
+# Only the program: the tests are built by `make test`. The display is asked first, while this
+# file is read, so that nothing is installed or built for a program that could not be shown. When
+# none answers, the check has said the program's own one line, and make stops there with the
+# status the program gives then, 1, and nothing of its own: asked only whether `run` is up to
+# date (--question), it runs no command and answers 1.
+ifneq ($(filter run,$(MAKECMDGOALS)),)
+  ifneq ($(shell tools/display-check.sh >&2; echo $$?),0)
+    MAKEFLAGS += --question
+  endif
+endif
+run:
 	@$(MAKE) packages-run build-program
 	$(if $(filter /%,$(BUILD_DIR)),,./)$(BUILD_DIR)/vantelle
-
-display-check:
-	@tools/display-check.sh
 
 # The tests run side by side, one for each processor.
 test: packages-test build

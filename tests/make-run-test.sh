@@ -1,6 +1,7 @@
 #!/bin/bash
 # `make run` as a newcomer meets it: without a display, or with one named that does not answer,
-# it says the program's own one line before it installs, configures or builds anything; with one
+# it says the program's own one line, nothing more, before it installs, configures or builds
+# anything, and ends with the program's status; with one
 # it builds the program alone, not the tests. The last is read from make's dry run (-n), so
 # nothing is built here.
 # Usage: make-run-test.sh SOURCE_FOLDER PROGRAM
@@ -43,11 +44,8 @@ for row in "${rows[@]}"; do
     said=0
     expected=$(no_display "${settings[@]}" "$program" 2>&1) || said=$?
     check "$name: the program refuses it" [ "$said" -eq 1 ]
-    check "$name: make fails" [ "$status" -ne 0 ]
-    check "$name: make says the program's line first" \
-        bash -c '[ "$(head -n 1 <<<"$1")" = "$2" ]' _ "$output" "$expected"
-    check "$name: nothing else from the program's side" \
-        bash -c '[ "$(grep -vc "^make: \*\*\*" <<<"$1")" -eq 1 ]' _ "$output"
+    check "$name: make ends with the program's status" [ "$status" -eq "$said" ]
+    check "$name: make says the program's line and nothing else" [ "$output" = "$expected" ]
     check "$name: nothing installed" bash -c '! grep -q "Installing" <<<"$1"' _ "$output"
     check "$name: nothing configured or built" test ! -e "$work/build"
 done
@@ -69,7 +67,7 @@ check "an X display that answers passes" bash -c '[ -z "$(no_display DISPLAY=:$0
 check "a Wayland display that answers passes" bash -c '[ -z "$(no_display WAYLAND_DISPLAY=wayland-$0 \
     XDG_RUNTIME_DIR=$2 "$1" 2>&1)" ]' "$unused" "$source/tools/display-check.sh" "$runtime"
 
-plan=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:99 \
+plan=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:$unused \
     make --no-print-directory -n -C "$source" run BUILD_DIR="$work/build" JOBS=2 2>&1)
 check "display: the program is built" grep -qx "tools/build.sh $work/build 2 vantelle" <<<"$plan"
 check "display: nothing else is built" bash -c \
