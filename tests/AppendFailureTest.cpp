@@ -121,6 +121,11 @@ void AppendFailureTest::failureIsReportedAndTakenBack_data()
         << QByteArray() << Failures{2, ENOSPC, 0, 0} << "grade saved onto a full disk";
     QTest::newRow("disk fails while writing")
         << oneRecord << Failures{4, EIO, 0, 0} << "grade saved onto a disk that fails";
+    QTest::newRow("disk made read-only while writing")
+        << oneRecord << Failures{0, EROFS, 0, 0} << "grade saved onto a disk that became read-only";
+    QTest::newRow("network disk lost the file")
+        << oneRecord << Failures{0, ESTALE, 0, 0}
+        << "grade saved when the disk refuses for another reason";
     // The record is all in the file, but not known to be on the disk: not a success.
     QTest::newRow("sync fails") << oneRecord << Failures{1 << 20, 0, EIO, 0}
                                 << "grade saved onto a disk that fails";

@@ -2,9 +2,13 @@
 // program's real path: the windows clicked, real files on a temporary drive A:, the private
 // print service. What the table holds is what the user reads, word for word.
 
+#include "records/GradesFile.h"
+#include "records/GradesReader.h"
 #include "records/RecordFormat.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/StartUp.h"
+#include "tests/support/AnotherUser.h"
 #include "tests/support/MessageTable.h"
 #include "tests/support/PrivatePrintService.h"
 #include "tests/support/TemporaryDriveA.h"
@@ -69,6 +73,8 @@ private slots:
     void scoresThatCannotBeGraded();
     void gradeThatCannotBeSaved_data();
     void gradeThatCannotBeSaved();
+    void fileTheUserMayNotUse_data();
+    void fileTheUserMayNotUse();
     void reportWithoutAGradesFile();
     void reportWithoutATemporaryFolder();
     void printServiceStopsWhileTheReportIsSent();
@@ -136,6 +142,7 @@ void MessagesTest::gradeThatCannotBeSaved_data()
     QTest::newRow("grade saved while another program holds the grades file") << "lock";
     QTest::newRow("grade saved when the folder for drive A: cannot be made") << "no data folder";
     QTest::newRow("grade saved with VANTELLE_DRIVE_A a relative path") << "relative";
+    QTest::newRow("grade saved into a drive A: folder with too long a name") << "long name";
 }
 
 // The letter stays on screen; the message says it was not saved.
@@ -169,6 +176,9 @@ void MessagesTest::gradeThatCannotBeSaved()
         named = dataHome + QStringLiteral("/vantelle/drive-a");
         environment.unset("VANTELLE_DRIVE_A");
         environment.set("XDG_DATA_HOME", dataHome);
+    } else if (fault == u"long name") {
+        named = drive.folder() + u'/' + QString(256, u'n');
+        environment.set("VANTELLE_DRIVE_A", named);
     } else {
         named = QStringLiteral("usb/drive-a");
         environment.set("VANTELLE_DRIVE_A", named);
@@ -178,6 +188,44 @@ void MessagesTest::gradeThatCannotBeSaved()
              QStringList{messageText(QTest::currentDataTag()).arg(named, "A", "Max")});
     QCOMPARE(runtime::instance<frmEnterGrades>().control<QLabel>("lblGrade")->text(),
              QStringLiteral("A"));
+}
+
+void MessagesTest::fileTheUserMayNotUse_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::newRow("grade saved into a file the user may not write") << true;
+    QTest::newRow("report of a file the user may not read") << false;
+}
+
+// A grades file of mode 0000. Root may use any file, so when the test runs as root the folder
+// and the file are the other user's, and that user appends or reads, below the windows.
+void MessagesTest::fileTheUserMayNotUse()
+{
+    QFETCH(bool, append);
+    const TemporaryDriveA drive;
+    drive.writeGradesBytes("\"Ann\",\"A\"\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(drive.gradesFile()).constData(), 0), 0);
+    if (anotherUser::isAvailable()) {
+        anotherUser::give(drive.folder());
+        anotherUser::give(drive.gradesFile());
+    }
+    const QString message = anotherUser::runWithoutRootPowers([&] {
+        try {
+            if (append) {
+                records::appendGradeRecord(records::gradesFilePath, {"Max", "A"});
+            } else {
+                records::GradesReader reader(records::gradesFilePath);
+                while (reader.next()) {
+                }
+            }
+        } catch (const runtime::RuntimeError& error) {
+            return error.message();
+        }
+        return QString();
+    });
+    const QString row = messageText(QTest::currentDataTag());
+    QCOMPARE(message, append ? row.arg(drive.gradesFile(), "A", "Max")
+                             : asRaisedBelow(row).arg(drive.gradesFile()));
 }
 
 void MessagesTest::reportWithoutAGradesFile()

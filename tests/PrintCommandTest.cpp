@@ -110,6 +110,9 @@ void PrintCommandTest::failureIsOneLineAndChangesNothing_data()
     };
     QTest::newRow("no default printer") << "no printer" << QStringList{"--print"}
                                         << said(messageText("report with no default printer"));
+    QTest::newRow("no CUPS library")
+        << "no CUPS library" << QStringList{"--print"}
+        << said(messageText("report without the print system's library"));
     QTest::newRow("print service stopped")
         << "stopped service" << QStringList{"--print"}
         << said(messageText("report with the print service not running"));
@@ -176,11 +179,15 @@ void PrintCommandTest::failureIsOneLineAndChangesNothing()
         }
         QVERIFY(QFile::setPermissions(output.path(), QFile::ReadOwner | QFile::ExeOwner));
     } else if (situation == u"full disk") {
-        // Under AddressSanitizer the preloaded library comes before its runtime, which it
-        // would otherwise refuse; the library only stands in for write(2).
         environment << QStringLiteral("LD_PRELOAD=" FULL_DISK_LIBRARY)
-                    << QStringLiteral("VANTELLE_DISK_ROOM=3000")
-                    << QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0")
+                    << QStringLiteral("VANTELLE_DISK_ROOM=3000");
+    } else if (situation == u"no CUPS library") {
+        environment << QStringLiteral("LD_PRELOAD=" WITHOUT_CUPS_LIBRARY);
+    }
+    // Under AddressSanitizer a preloaded library comes before its runtime, which it would
+    // otherwise refuse; each of these libraries only stands in for a call or two of the system.
+    if (environment.filter(QStringLiteral("LD_PRELOAD=")).size() > 0) {
+        environment << QStringLiteral("ASAN_OPTIONS=%1:verify_asan_link_order=0")
                            .arg(qEnvironmentVariable("ASAN_OPTIONS"));
     }
     for (QString& argument : arguments)

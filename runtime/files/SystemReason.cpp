@@ -26,6 +26,8 @@ QString systemReason(int errorNumber)
         return QStringLiteral("the disk could not be read or written");
     case EISDIR:
         return QStringLiteral("it is a folder");
+    case ENAMETOOLONG:
+        return QStringLiteral("the path or a name in it is too long");
     case EWOULDBLOCK:
         return QStringLiteral("it is in use by another program");
     default: {

@@ -71,6 +71,14 @@ inline constexpr MessageRow messageTable[] = {
     {"grade saved onto a disk that fails",
      "Cannot write to %1: the disk could not be read or written. The grade %2 for %3 was not "
      "saved. Make sure the disk is in place and works, and try again."},
+    // A disk the system made read-only after an error, or whose write-protect switch was set.
+    {"grade saved onto a disk that became read-only",
+     "Cannot write to %1: the disk is write-protected. The grade %2 for %3 was not saved. Make the "
+     "disk writable, or set VANTELLE_DRIVE_A to a folder on another disk, and try again."},
+    // Any other reason the system gives; here a network disk that lost the file (ESTALE).
+    {"grade saved when the disk refuses for another reason",
+     "Cannot write to %1: stale file handle. The grade %2 for %3 was not saved. Try again; if it "
+     "fails again, set VANTELLE_DRIVE_A to a folder on another disk."},
     // The file-size limit (ulimit -f) reached.
     {"grade saved past the largest file allowed",
      "Cannot write to %1: the file has grown too large. The grade %2 for %3 was not saved. Move "
@@ -84,6 +92,16 @@ inline constexpr MessageRow messageTable[] = {
      "Cannot write to %1: the file may be written but not read, so there is no telling whether "
      "its last line is finished, and a new grade could be joined to it. The grade %2 for %3 was "
      "not saved. Let yourself read it (chmod u+r %1), and try again."},
+    // %1 the folder VANTELLE_DRIVE_A names, one of whose names is longer than the system allows.
+    {"grade saved into a drive A: folder with too long a name",
+     "Cannot write to %1/grades.dat: the path or a name in it is too long. The grade %2 for %3 was "
+     "not saved. Correct the path: set VANTELLE_DRIVE_A to the folder that holds the grades file, "
+     "and try again."},
+    // A grades file the user may not write (mode 0000).
+    {"grade saved into a file the user may not write",
+     "Cannot write to %1: permission denied. The grade %2 for %3 was not saved. Ask the owner of "
+     "the file or its folder to let you write to it, or set VANTELLE_DRIVE_A to a folder you can "
+     "write, and try again."},
     // %1 how HOME is set: not set, "", "/" or "home/user".
     {"grade saved with no home folder",
      "No folder for drive A: can be found, as there is no home folder (HOME is %1). The grade %2 "
@@ -141,6 +159,10 @@ inline constexpr MessageRow messageTable[] = {
      "Cannot read %1/grades.dat: it is a link to %1/gone.dat, which does not exist. Nothing was "
      "printed. Make the link point to the grades file, or remove it (rm %1/grades.dat), and try "
      "again."},
+    {"report of a file the user may not read",
+     "Cannot read %1: permission denied. Nothing was printed. Ask the owner of the file or its "
+     "folder to let you read it, or set VANTELLE_DRIVE_A to the folder that holds your grades "
+     "file, and try again."},
     {"report while another program holds the grades file",
      "Cannot read %1: it is in use by another program. Nothing was printed. Wait until the other "
      "program is done with it, or close that program, and try again."},
@@ -171,6 +193,12 @@ inline constexpr MessageRow messageTable[] = {
     {"report with the print service not running",
      "Cannot print the grade report: there is no default printer, because the print service is "
      "not running. Save the grade report as a PDF file instead."},
+    // Grade Report on a computer without CUPS's library (`vantelle --print`, PrintCommandTest):
+    // Qt's and the system's words in brackets.
+    {"report without the print system's library",
+     "Cannot print the grade report: the print system (CUPS) is not available: Cannot load "
+     "library cups: (libcups.so.2: cannot open shared object file: No such file or directory). "
+     "Nothing was printed. Install it (the Debian package libcups2), and try again."},
     // The report saved as a PDF file (PrintCommandTest, PrintingTest); %1 the file, %2 its folder.
     {"report saved onto a name that is a folder",
      "Cannot save the grade report as %1: it is a folder. Nothing was saved; a file of that name "
