@@ -44,7 +44,8 @@ QStringList describe(const QList<runtime::PrintLine>& lines)
 
 // Cells as a font would take them: Chinese characters two cells wide, as a fallback font draws
 // them next to the fixed-pitch one; a private-use character that no font has; a long emoji
-// sequence that no font joins, each emoji of it drawn eight cells wide.
+// sequence that no font joins, each emoji of it drawn eight cells wide; and '@' two cells wide,
+// as in a font whose plain characters are not all one cell.
 double testCells(QStringView cluster)
 {
     double cells = 0;
@@ -53,7 +54,7 @@ double testCells(QStringView cluster)
             return runtime::missingCharacter;
         if (QChar::isMark(c) || c == 0x200D)
             continue;
-        cells += c >= 0x4E00 && c <= 0x9FFF ? 2 : c >= 0x1F300 ? 8 : 1;
+        cells += (c >= 0x4E00 && c <= 0x9FFF) || c == u'@' ? 2 : c >= 0x1F300 ? 8 : 1;
     }
     return cells;
 }
@@ -224,6 +225,8 @@ void GradeReportTest::longItemsWrapBetweenWholeCharacters_data()
     QTest::newRow("wide characters cut by their drawn width")
         << 1 << QString::fromUtf8("李小龍李") << 5 << true
         << QStringList{QString::fromUtf8("1:\"李小\""), QString::fromUtf8("1:\"龍李\"")};
+    QTest::newRow("plain characters of a font where not each takes one cell")
+        << 1 << "ab@cd" << 3 << true << QStringList{"1:\"ab\"", "1:\"@c\"", "1:\"d\""};
     QTest::newRow("a character wider than the row goes alone")
         << 1 << QString::fromUtf8("李a") << 1 << true
         << QStringList{QString::fromUtf8("1:\"李\""), "1:\"a\""};
