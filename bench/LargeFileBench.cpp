@@ -10,6 +10,7 @@
 #include "records/RecordFormat.h"
 #include "report/GradeReport.h"
 #include "runtime/files/FileSizeLimit.h"
+#include "runtime/printing/PageMemory.h"
 #include "runtime/printing/Printer.h"
 
 #include <QCoreApplication>
@@ -84,8 +85,9 @@ bool measure(const char* what, const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
-    // As the program runs: with the file-size-limit signal ignored.
+    // As the program runs: with the file-size-limit signal ignored, pages' buffers kept.
     runtime::failWritesPastTheFileSizeLimit();
+    runtime::keepPageBuffersInTheHeap();
     if (argc == 2 && QByteArrayView(argv[1]) == "read") {
         QCoreApplication application(argc, argv);
         return readAll();

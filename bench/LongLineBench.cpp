@@ -14,6 +14,7 @@
 #include "records/LineSplitter.h"
 #include "report/GradeReport.h"
 #include "runtime/files/FileSizeLimit.h"
+#include "runtime/printing/PageMemory.h"
 #include "runtime/printing/Printer.h"
 
 #include <QCoreApplication>
@@ -89,8 +90,9 @@ bool measure(const char* what, const QStringList& arguments, double goalSeconds 
 
 int main(int argc, char* argv[])
 {
-    // Measured as the program runs, with the file-size-limit signal ignored.
+    // Measured as the program runs: with the file-size-limit signal ignored, pages' buffers kept.
     runtime::failWritesPastTheFileSizeLimit();
+    runtime::keepPageBuffersInTheHeap();
     if (argc == 2 && QByteArrayView(argv[1]) == "read") {
         QCoreApplication application(argc, argv);
         return readAll();

@@ -8,6 +8,7 @@
 #include "records/RecordFormat.h"
 #include "report/GradeReport.h"
 #include "runtime/files/FileSizeLimit.h"
+#include "runtime/printing/PageMemory.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -113,8 +114,9 @@ int main(int argc, char* argv[])
                              "it through tools/bench.sh (make bench), which starts one.\n");
         return 1;
     }
-    // As the program runs: with the file-size-limit signal ignored.
+    // As the program runs: with the file-size-limit signal ignored, pages' buffers kept.
     runtime::failWritesPastTheFileSizeLimit();
+    runtime::keepPageBuffersInTheHeap();
     QGuiApplication application(argc, argv);
     QTemporaryDir drive(QDir::currentPath() + QStringLiteral("/report-bench-XXXXXX"));
     qputenv("VANTELLE_DRIVE_A", QFile::encodeName(drive.path()));

@@ -4,6 +4,7 @@
 #include "report/GradeReport.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/files/FileSizeLimit.h"
+#include "runtime/printing/PageMemory.h"
 #include "runtime/printing/Printer.h"
 #include "startup/ProgramNames.h"
 #include "startup/RuntimeFolder.h"
@@ -30,6 +31,7 @@ void printFailure(QString message)
 int printReportFromCommandLine(const QString& pdfFile)
 {
     runtime::failWritesPastTheFileSizeLimit();
+    runtime::keepPageBuffersInTheHeap();
     provideRuntimeFolder();
     // Qt's offscreen platform, whatever the session names: the pages need fonts, not a display.
     char command[] = "vantelle";

@@ -3,6 +3,7 @@
 #include "runtime/files/FileSizeLimit.h"
 #include "runtime/forms/ErrorReport.h"
 #include "runtime/forms/VisibleFocusStyle.h"
+#include "runtime/printing/PageMemory.h"
 #include "startup/ProgramNames.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ namespace startup {
 void configureApplication()
 {
     runtime::failWritesPastTheFileSizeLimit();
+    runtime::keepPageBuffersInTheHeap();
     QCoreApplication::setApplicationName(QString::fromLatin1(program::commandName));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTELLE_VERSION));
     // Lets the desktop match the windows to the menu entry and its icon.

@@ -1,12 +1,11 @@
 #pragma once
 
-// Qt's PDF writer compresses every page through a buffer of 16 MiB that it makes for the page
-// and drops after it. glibc maps a block that large from the system afresh each time (by default
-// from 128 KiB up), and the system hands it over zero-filled page by page, again for every page
-// of the report. Kept in the heap instead, the block is reused from page to page: blocks up to
-// 32 MiB (the most glibc allows) come from the heap, and the heap keeps up to 64 MiB of free
-// memory at its top rather than giving it back after each page. For the whole process; set
-// before the first page.
+// Qt's PDF writer builds each page in a buffer of several megabytes and drops it after the page.
+// Left to its defaults, glibc hands that memory back to the system after one page and asks for
+// it again for the next, and the system zero-fills it anew each time. Kept in the heap, the
+// buffer is reused from page to page: blocks of up to 32 MiB (the most glibc allows on a 64-bit
+// system) come from the heap, and up to 64 MiB may stay free at its top. For the whole process,
+// with glibc's own adjustment of both limits turned off; set once, at start-up.
 
 namespace runtime {
 

@@ -3,7 +3,6 @@
 #include "runtime/RuntimeError.h"
 #include "runtime/files/SystemReason.h"
 #include "runtime/printing/PageLayout.h"
-#include "runtime/printing/PageMemory.h"
 
 #include <QFileDevice>
 #include <QGlyphRun>
@@ -27,7 +26,6 @@ PageRenderer::PageRenderer(const QPageSize& pageSize, QFileDevice* file, const Q
     : m_file(file), m_document(document), m_sizeLimit(sizeLimit),
       m_writer(std::make_unique<QPdfWriter>(file))
 {
-    keepPageBuffersInTheHeap();
     m_writer->setTitle(document);
     m_writer->setCreator(QGuiApplication::applicationDisplayName());
     m_writer->setPageSize(pageSize);
