@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -42,17 +43,26 @@ void bareAppend(const QByteArray& path, const QByteArray& bytes)
 // The program's append reduced to its system calls: the folder reached in one call that refuses
 // any link on the way, its owner and mode looked at, the file opened without following a link
 // and looked at, both kinds of lock taken, the size and the last byte read under them, the
-// write and the sync. No append that keeps the program's promises needs fewer.
-void fewestCallsAppend(const QByteArray& folder, const QByteArray& bytes)
+// write and the sync.
+void sameCallsAppend(const QByteArray& folder, const QByteArray& bytes)
 {
     open_how how{};
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS;
     const int place = int(::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how));
+    if (place < 0) {
+        std::perror("openat2");
+        std::exit(1);
+    }
     struct stat status {};
     ::fstat(place, &status);
     const int fd =
-        ::openat(place, "floor.dat", O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600);
+        ::openat(place, "same-calls.dat",
+                 O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::perror("open");
+        std::exit(1);
+    }
     ::fstat(fd, &status);
     ::fcntl(fd, F_SETFL, O_APPEND);
     ::flock(fd, LOCK_EX | LOCK_NB);
@@ -87,30 +97,30 @@ int main()
     const QByteArray bytes = records::encodeRecord(record);
 
     // In pairs, one right after the other, the first place alternating; a sync's time varies
-    // widely, so the pairs are many.
+    // widely, so the pairs are many. The goal is judged against the same system calls made bare:
+    // locking, checking the file and its folder and finding where the last line ends need more
+    // calls than a bare append makes, and the goal is what the program adds to those. The bare
+    // open/write/fsync/close is shown beside it.
     const int appends = 900;
     const QByteArray barePath = QFile::encodeName(drive.filePath("bare.dat"));
+    const QByteArray folder = QFile::encodeName(drive.path());
+    const auto programAppend = [&] {
+        return secondsFor([&] { records::appendGradeRecord(records::gradesFilePath, record); });
+    };
+    const bench::Pairs againstSameCalls = bench::pairedRuns(appends, programAppend, [&] {
+        return secondsFor([&] { sameCallsAppend(folder, bytes); });
+    });
     const bench::Pairs pairs = bench::pairedRuns(
-        appends,
-        [&] {
-            return secondsFor([&] { records::appendGradeRecord(records::gradesFilePath, record); });
-        },
-        [&] { return secondsFor([&] { bareAppend(barePath, bytes); }); });
-    std::printf("an append with fsync: %.2f ms; bare open/write/fsync/close: %.2f ms (medians)\n",
-                pairs.programTimes().median * 1000, pairs.peerTimes().median * 1000);
-    // Locking, checking the file and its folder, and finding where the last line ends cost more
-    // system calls than the bare append makes; the same calls made bare show that floor.
-    const bench::Pairs floorPairs = bench::pairedRuns(
-        appends,
-        [&] {
-            return secondsFor([&] { fewestCallsAppend(QFile::encodeName(drive.path()), bytes); });
-        },
-        [&] { return secondsFor([&] { bareAppend(barePath, bytes); }); });
-    bench::printGoal("an append with fsync / a bare open/write/fsync/close, paired ratio",
-                     pairs.ratios(), bench::atMost(1.2));
-    std::printf("  its system calls alone, made bare, against the same bare append: %.2f "
-                "(median of paired ratios)\n",
-                floorPairs.ratios().median);
+        appends, programAppend, [&] { return secondsFor([&] { bareAppend(barePath, bytes); }); });
+    std::printf("an append with fsync: %.2f ms; its system calls made bare: %.2f ms; bare "
+                "open/write/fsync/close: %.2f ms (medians)\n",
+                againstSameCalls.programTimes().median * 1000,
+                againstSameCalls.peerTimes().median * 1000, pairs.peerTimes().median * 1000);
+    bench::printGoal("an append with fsync / its system calls made bare, paired ratio",
+                     againstSameCalls.ratios(), bench::atMost(1.1));
+    std::printf("  an append with fsync / a bare open/write/fsync/close, paired ratio: %.2f (95 %% "
+                "interval %s of %d)\n",
+                pairs.ratios().median, bench::interval(pairs.ratios()).c_str(), appends);
     const double programSum = std::accumulate(pairs.program.begin(), pairs.program.end(), 0.0);
     const double bareSum = std::accumulate(pairs.peer.begin(), pairs.peer.end(), 0.0);
     std::printf("  the same as means, slow syncs included: %.2f ms and %.2f ms; ratio %.2f\n",
