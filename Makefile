@@ -34,12 +34,13 @@ FUZZ_SECONDS ?= 60
 # Sub-makes (cmake's own among them) do not announce every folder they enter.
 MAKEFLAGS += --no-print-directory
 
-# Only the program: the tests are built by `make test`. The display is asked first, while this
-# file is read, so that nothing is installed or built for a program that could not be shown. When
-# none answers, the check has said the program's own one line, and make stops there with the
-# status the program gives then, 1, and nothing of its own: asked only whether `run` is up to
-# date (--question), it runs no command and answers 1.
-ifneq ($(filter run,$(MAKECMDGOALS)),)
+# Only the program: the tests are built by `make test`. For `make run` (or plain `make`), the
+# display is asked first, while this file is read, so that nothing is installed or built for a
+# program that could not be shown. When none answers, the check has said the program's own one
+# line, and make stops there with the status the program gives then, 1, and nothing of its own:
+# asked only whether `run` is up to date (--question), it runs no command and answers 1. With
+# other goals beside `run`, these are made, and the program itself says when there is no display.
+ifeq ($(or $(MAKECMDGOALS),run),run)
   ifneq ($(shell tools/display-check.sh >&2; echo $$?),0)
     MAKEFLAGS += --question
   endif

@@ -50,6 +50,13 @@ for row in "${rows[@]}"; do
     check "$name: nothing configured or built" test ! -e "$work/build"
 done
 
+# Plain `make` is `make run`.
+status=0
+output=$(no_display make --no-print-directory -C "$source" BUILD_DIR="$work/build" 2>&1) || status=$?
+check "plain make: the program's line, its status, nothing built" bash -c \
+    '[ "$1" = "$2" ] && [ "$3" -eq 1 ] && [ ! -e "$4" ]' _ "$output" "$(no_display "$program" 2>&1)" \
+    "$status" "$work/build"
+
 # Displays that answer pass the check silently: a private X server, and a socket that takes
 # connections as a compositor's does.
 Xvfb ":$unused" -nolisten tcp >/dev/null 2>&1 &
