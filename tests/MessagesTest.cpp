@@ -210,6 +210,10 @@ void MessagesTest::fileTheUserMayNotUse()
         anotherUser::give(drive.gradesFile());
     }
     const QString message = anotherUser::runWithoutRootPowers([&] {
+        // The file itself refuses, not a folder on the way to it.
+        struct stat file {};
+        if (::stat(QFile::encodeName(drive.gradesFile()).constData(), &file) != 0)
+            return QStringLiteral("(test) the grades file cannot be reached");
         try {
             if (append) {
                 records::appendGradeRecord(records::gradesFilePath, {"Max", "A"});

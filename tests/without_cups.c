@@ -1,13 +1,13 @@
 /* Preloaded into a program (LD_PRELOAD) to make it run as on a computer without CUPS's library,
  * with no root rights: opening libcups fails as the dynamic loader fails for a library that is
- * not installed, with the loader's own words. Every other library opens as ever. */
+ * not installed, with the words glibc's loader uses then. Every other library opens as ever. */
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
 
-static char missing[256];
+static __thread char missing[256];
 
 void* dlopen(const char* file, int mode)
 {
@@ -30,7 +30,7 @@ char* dlerror(void)
     if (!realError)
         realError = (char* (*)(void))dlsym(RTLD_NEXT, "dlerror");
     if (missing[0]) {
-        static char said[256];
+        static __thread char said[256];
         strcpy(said, missing);
         missing[0] = '\0';
         return said;
