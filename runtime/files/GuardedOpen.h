@@ -11,16 +11,16 @@
 // and why, before a byte is read or written. In a folder only the user can write, links are
 // followed as ever.
 //
-// The rule holds for every name on the path, not only the last: the path is walked one name at
-// a time, each opened with O_NOFOLLOW relative to its folder's descriptor, and a link met on the
-// way has its text walked the same way from the folder it stands in. So ".." means what the
-// system means (the folder above the one reached, through any link), and every owner is read
-// from an open descriptor (the link's own, the file's), so nothing can be swapped between a
-// check and its use. openat2's RESOLVE_ flags cannot follow a link by who made it, only forbid
-// links outright; so they serve where no link is met: most paths hold none, and the system walks
-// those to the file's folder in one call that refuses any link. Only that folder then needs
-// judging, since a folder's owner matters only for a link or file standing in it. A path with a
-// link on it is walked one name at a time.
+// The rule holds for every name on the path, not only the last. A folder's owner matters only
+// for a link or a file standing in it, so a path with no link on it needs only the file's own
+// folder judged: the system walks such a path to that folder in one call that refuses any link
+// (openat2 with RESOLVE_NO_SYMLINKS, which can forbid links but not judge who made them). Any
+// other path (a link on it, or a folder that may be passed through but not listed) is walked
+// one name at a time, each opened with O_NOFOLLOW relative to its folder's descriptor, and a link
+// met on the way has its text walked the same way from the folder it stands in. Either way ".."
+// means what the system means (the folder above the one reached, through any link), and every
+// owner is read from an open descriptor (the folder's, the link's own, the file's), so nothing
+// can be swapped between a check and its use.
 
 #include "runtime/files/Descriptor.h"
 #include "runtime/files/FileFailure.h"
