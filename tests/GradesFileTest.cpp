@@ -56,6 +56,7 @@ private slots:
     void readsBackWhatWasWritten();
     void appendingToAnAbsentFileCreatesIt();
     void linkToANameBesideItIsFollowed();
+    void folderThatCannotBeListedIsUsed();
     void readsLinesAsWritten_data();
     void readsLinesAsWritten();
     void readingAMissingFileNamesIt();
@@ -129,6 +130,33 @@ void GradesFileTest::appendingToAnAbsentFileCreatesIt()
     QCOMPARE(drive.gradesBytes(), QByteArray("\"Ann\",\"A\"\r\n"));
     QCOMPARE(QFile::permissions(drive.gradesFile()) & (QFile::ReadOther | QFile::ReadGroup),
              QFile::Permissions());
+}
+
+// A drive folder the user may pass through and write but not list (mode 0300): the grades file
+// is made, appended to and read there all the same. Root may list any folder, so when the test
+// runs as root the folder is the other user's, who does the work.
+void GradesFileTest::folderThatCannotBeListedIsUsed()
+{
+    const TemporaryDriveA drive;
+    const QByteArray folder = QFile::encodeName(drive.folder());
+    if (anotherUser::isAvailable())
+        anotherUser::give(drive.folder());
+    QCOMPARE(::chmod(folder.constData(), 0300), 0);
+    const QString said = anotherUser::runWithoutRootPowers([] {
+        QStringList names;
+        try {
+            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
+            records::appendGradeRecord(records::gradesFilePath, {"Bo", "B"});
+            for (const GradeRecord& record : readAllGrades())
+                names.append(record.name);
+        } catch (const runtime::RuntimeError& error) {
+            return error.message();
+        }
+        return names.join(u',');
+    });
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+    QCOMPARE(said, QStringLiteral("Ann,Bo"));
+    QCOMPARE(drive.gradesBytes(), QByteArray("\"Ann\",\"A\"\r\n\"Bo\",\"B\"\r\n"));
 }
 
 // The user's own grades file kept under another name in the same folder, reached by a link
