@@ -3,6 +3,7 @@
 // reported over the window whose handler failed.
 
 #include "runtime/RuntimeError.h"
+#include "runtime/forms/ErrorReport.h"
 #include "runtime/forms/Window.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/StartUp.h"
@@ -10,11 +11,15 @@
 #include "tests/support/WindowTesting.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -164,6 +169,8 @@ private slots:
     void withdrawnAnnouncementLeavesNothingToRead();
     void eachWindowClassHasItsOwnInstance();
     void errorIsReportedOverTheWindowWhoseHandlerFailed();
+    void errorBoxFitsTheScreen_data();
+    void errorBoxFitsTheScreen();
     void pictureShowsWhatCanBeSeenOfIt_data();
     void pictureShowsWhatCanBeSeenOfIt();
     void unusablePictureFailsWhenTheWindowIsBuilt_data();
@@ -172,6 +179,44 @@ private slots:
 private:
     QTemporaryDir m_folder;
 };
+
+void WindowFrameworkTest::errorBoxFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a name longer than the screen is wide") << "/tmp/" + QString(300, u'n') + "/a";
+    QTest::newRow("a path of many folders")
+        << QStringLiteral("/tmp/course-folder").repeated(20) + "/grades.dat";
+    QTest::newRow("a name of letters and marks")
+        << "/tmp/" + QStringLiteral("e\u0301").repeated(200) + "/a";
+}
+
+// A message naming a path wider than the screen is wrapped, not cut off at the screen's edge,
+// and reads as it was said.
+void WindowFrameworkTest::errorBoxFitsTheScreen()
+{
+    QFETCH(QString, path);
+    const QString message = QStringLiteral("Cannot write to %1: it is in use.").arg(path);
+    QRect box;
+    QRect screen;
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* dialog = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box = dialog->frameGeometry();
+            screen = dialog->screen()->availableGeometry();
+            shown = dialog->text();
+            dialog->close();
+        }
+    });
+    {
+        const RealErrorBox realBox;
+        runtime::reportError(nullptr, message);
+    }
+    QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1 x %2 on a screen %3 wide")
+                                                  .arg(box.width())
+                                                  .arg(box.height())
+                                                  .arg(screen.width())));
+    QCOMPARE(shown.remove(QChar(0x200B)), message);
+}
 
 void WindowFrameworkTest::misspeltControlNameFailsWhenTheWindowIsBuilt()
 {

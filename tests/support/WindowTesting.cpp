@@ -9,7 +9,7 @@ namespace {
 
 // Outside an ErrorRecorder, an error box would wait for a click that never comes, until the
 // test's time runs out. The test stops at once instead, with the message it would have shown.
-const runtime::ErrorReporter previousReporter =
+const runtime::ErrorReporter programsErrorBox =
     runtime::setErrorReporter([](QWidget*, const QString& message, const QString&) -> bool {
         qFatal("An error box opened that the test did not expect: %s", qPrintable(message));
     });
@@ -28,6 +28,13 @@ ErrorRecorder::ErrorRecorder(bool takeOffers)
 }
 
 ErrorRecorder::~ErrorRecorder()
+{
+    runtime::setErrorReporter(m_previous);
+}
+
+RealErrorBox::RealErrorBox() : m_previous(runtime::setErrorReporter(programsErrorBox)) {}
+
+RealErrorBox::~RealErrorBox()
 {
     runtime::setErrorReporter(m_previous);
 }

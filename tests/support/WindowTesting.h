@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // Records reported errors instead of showing a message box, for as long as it lives. Without
-// one, a reported error ends the test at once with its message (no box ever opens in a test).
+// one (or a RealErrorBox), a reported error ends the test at once with its message.
 // A report that offers a way on has it taken when `takeOffers` is set, else closed.
 class ErrorRecorder {
 public:
@@ -25,6 +25,17 @@ private:
     QStringList m_messages;
     QList<QWidget*> m_windows;
     QStringList m_offers;
+    runtime::ErrorReporter m_previous;
+};
+
+// The program's own error box, for as long as it lives, for a test that looks at the box itself
+// (and closes it).
+class RealErrorBox {
+public:
+    RealErrorBox();
+    ~RealErrorBox();
+
+private:
     runtime::ErrorReporter m_previous;
 };
 
