@@ -29,24 +29,6 @@ char* toString(const GradeRecord& record)
 }
 } // namespace QTest
 
-namespace {
-
-// Appends the record, or reads the whole file; the message of the error that raised, if any.
-QString appendOrRead(bool append, const GradeRecord& record)
-{
-    try {
-        if (append)
-            records::appendGradeRecord(records::gradesFilePath, record);
-        else
-            readAllGrades();
-    } catch (const runtime::RuntimeError& error) {
-        return error.message();
-    }
-    return QString();
-}
-
-} // namespace
-
 class GradesFileTest : public QObject {
     Q_OBJECT
 

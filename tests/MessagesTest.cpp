@@ -2,15 +2,13 @@
 // program's real path: the windows clicked, real files on a temporary drive A:, the private
 // print service. What the table holds is what the user reads, word for word.
 
-#include "records/GradesFile.h"
-#include "records/GradesReader.h"
 #include "records/RecordFormat.h"
-#include "runtime/RuntimeError.h"
 #include "runtime/forms/WindowRegistry.h"
 #include "startup/StartUp.h"
 #include "tests/support/AnotherUser.h"
 #include "tests/support/MessageTable.h"
 #include "tests/support/PrivatePrintService.h"
+#include "tests/support/ReadGrades.h"
 #include "tests/support/TemporaryDriveA.h"
 #include "tests/support/WindowTesting.h"
 #include "windows/frmEnterGrades.h"
@@ -214,18 +212,7 @@ void MessagesTest::fileTheUserMayNotUse()
         struct stat file {};
         if (::stat(QFile::encodeName(drive.gradesFile()).constData(), &file) != 0)
             return QStringLiteral("(test) the grades file cannot be reached");
-        try {
-            if (append) {
-                records::appendGradeRecord(records::gradesFilePath, {"Max", "A"});
-            } else {
-                records::GradesReader reader(records::gradesFilePath);
-                while (reader.next()) {
-                }
-            }
-        } catch (const runtime::RuntimeError& error) {
-            return error.message();
-        }
-        return QString();
+        return appendOrRead(append, {"Max", "A"});
     });
     const QString row = messageText(QTest::currentDataTag());
     QCOMPARE(message, append ? row.arg(drive.gradesFile(), "A", "Max")

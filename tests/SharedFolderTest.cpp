@@ -248,15 +248,7 @@ void SharedFolderTest::everyLinkOnTheWayIsChecked()
         QVERIFY(QFile::link(refused, hop));
     }
 
-    QString message;
-    try {
-        if (append)
-            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
-        else
-            readAllGrades();
-    } catch (const runtime::RuntimeError& error) {
-        message = error.message();
-    }
+    const QString message = appendOrRead(append, {"Ann", "A"});
     QCOMPARE(message,
              refusalMessage(append, "grade saved through another user's link",
                             "report through another user's link", own + "/grades.dat", refused));
@@ -315,15 +307,7 @@ void SharedFolderTest::linksToFoldersOnThePathAreChecked()
     }
     const ScopedEnvironment sharedDrive("VANTELLE_DRIVE_A", driveFolder);
 
-    QString message;
-    try {
-        if (append)
-            records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
-        else
-            records::GradesReader reader(records::gradesFilePath);
-    } catch (const runtime::RuntimeError& error) {
-        message = error.message();
-    }
+    const QString message = appendOrRead(append, {"Ann", "A"});
     QCOMPARE(message, refusalMessage(append, "grade saved through another user's link",
                                      "report through another user's link",
                                      driveFolder + "/grades.dat", refused));
@@ -396,20 +380,7 @@ void SharedFolderTest::ownFileIsUsedOnlyWhenNoOneElseCanReachIt()
     // A pipe is never read here: it would wait for a writer.
     const QByteArray before = exposure == Exposure::TheirPipe ? QByteArray() : bytesOf(where);
 
-    const auto step = [&] {
-        try {
-            if (append) {
-                records::appendGradeRecord(records::gradesFilePath, {"Ann", "A"});
-            } else {
-                records::GradesReader reader(records::gradesFilePath);
-                while (reader.next()) {
-                }
-            }
-        } catch (const runtime::RuntimeError& error) {
-            return error.message();
-        }
-        return QString();
-    };
+    const auto step = [&] { return appendOrRead(append, {"Ann", "A"}); };
     const QString message =
         exposure == Exposure::TheirPipe ? anotherUser::runWithoutRootPowers(step) : step();
 
